@@ -1,0 +1,77 @@
+// Every picture, font, sound and music piece of the game, loaded once at start-up from the
+// bundled text files of assets/:
+//   palette.txt          the one palette every picture uses
+//   sprites/*.txt        sprites (several per file allowed)
+//   fonts/*.txt          glyph strips
+//   sounds.txt           sound-effect parameter lines
+//   music.txt            music note patterns
+// A malformed file throws AssetError naming the file, the line and the fault.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset_bundle.hpp"
+#include "engine/assets/asset_error.hpp"
+#include "engine/assets/font.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/gfx/color.hpp"
+
+namespace glacimo {
+
+// Maps the characters of sprite rows to colours; '.' is always transparent.
+struct Palette {
+  std::array<std::optional<Color>, 128> by_char{};
+  std::map<std::string, char, std::less<>> char_by_name;
+  std::optional<Color> colour(char c) const {
+    auto i = static_cast<unsigned char>(c);
+    return i < by_char.size() ? by_char[i] : std::nullopt;
+  }
+};
+
+Palette parse_palette(std::string_view file_name, std::string_view text);
+std::vector<Sprite> parse_sprites(std::string_view file_name, std::string_view text,
+                                  const Palette& palette);
+std::vector<Font> parse_fonts(std::string_view file_name, std::string_view text,
+                              const Palette& palette);
+
+class Assets {
+ public:
+  // Loads the given files (palette first, whatever their order); throws AssetError.
+  void load(std::span<const BundledAsset> files);
+  void load_bundled() { load(bundled_assets()); }
+
+  const Palette& palette() const { return palette_; }
+  // Lookups by name are for start-up and creation; keep the pointer, never look up per frame.
+  const Sprite* find_sprite(std::string_view name) const;
+  const Font* find_font(std::string_view name) const;
+  const SoundBuffer* find_sound(std::string_view name) const;
+  const SoundBuffer* find_music(std::string_view name) const;
+  // As find_*, but a missing name is a programmer error: asserts with the name.
+  const Sprite& sprite(std::string_view name) const;
+  const Font& font(std::string_view name) const;
+  const SoundBuffer& sound(std::string_view name) const;
+  const SoundBuffer& music(std::string_view name) const;
+
+  // Tests and tools add their own.
+  void add_sprite(Sprite s);
+  void add_font(Font f);
+  void add_sound(SoundBuffer s);
+  void add_music(SoundBuffer s);
+
+ private:
+  Palette palette_;
+  // std::map keeps element addresses stable, so pointers handed out stay valid.
+  std::map<std::string, Sprite, std::less<>> sprites_;
+  std::map<std::string, Font, std::less<>> fonts_;
+  std::map<std::string, SoundBuffer, std::less<>> sounds_;
+  std::map<std::string, SoundBuffer, std::less<>> music_;
+};
+
+}  // namespace glacimo

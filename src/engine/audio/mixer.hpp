@@ -1,0 +1,82 @@
+// The sound mixer: a fixed number of voices, each playing one synthesized sound with its own
+// priority, gain, pitch and looping. The platform pulls mixed mono samples from it (the SDL
+// audio callback, or the headless sink in tests and tools).
+//
+// Thread safety: every public member takes the mixer's lock, because the desktop audio
+// callback runs on its own thread while the game thread starts and stops sounds.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace glacimo {
+
+inline constexpr int kSampleRate = 44100;
+
+// A finished sound: mono samples in -1..1 at kSampleRate.
+struct SoundBuffer {
+  std::string name;
+  std::vector<float> samples;
+};
+
+// Names one playing sound; it stays valid while the sound plays and is ignored afterwards.
+struct VoiceHandle {
+  std::uint32_t id = 0;  // 0 is no sound
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(VoiceHandle, VoiceHandle) = default;
+};
+
+// What one voice is doing, for the headless sink and tests.
+struct VoiceInfo {
+  VoiceHandle handle;
+  const SoundBuffer* sound = nullptr;
+  int priority = 0;
+  double gain = 1, pitch = 1;
+  bool looping = false;
+  bool paused = false;
+};
+
+class Mixer {
+ public:
+  explicit Mixer(int voice_limit = 24);
+
+  // Starts a sound. With every voice busy, the lowest-priority voice whose priority is not
+  // above the new sound's gives way (the oldest of equals); if every voice outranks it, the
+  // new sound does not play and the handle is empty.
+  VoiceHandle play(const SoundBuffer& sound, int priority, double gain, double pitch, bool loop);
+  void stop(VoiceHandle h);
+  void stop_all();
+  void set_gain(VoiceHandle h, double gain);
+  void set_pitch(VoiceHandle h, double pitch);
+  bool playing(VoiceHandle h) const;
+  // Pause every playing sound; resume_all resumes exactly those that pause_all paused.
+  void pause_all();
+  void resume_all();
+
+  // Mixes the next `frames` mono samples into `out` (overwriting it) and advances every
+  // voice; a voice that reaches the end of a non-looping sound is freed.
+  void mix(float* out, int frames);
+
+  std::vector<VoiceInfo> voices() const;  // the voices in use, oldest first
+  int voice_limit() const { return limit_; }
+
+ private:
+  struct Voice {
+    VoiceInfo info;
+    double position = 0;  // in source samples
+    std::uint64_t started = 0;
+    bool paused_by_pause_all = false;
+  };
+  Voice* find(VoiceHandle h);
+  const Voice* find(VoiceHandle h) const;
+
+  mutable std::mutex lock_;
+  int limit_;
+  std::vector<Voice> voices_;  // at most limit_, reserved up front
+  std::uint32_t next_id_ = 1;
+  std::uint64_t next_start_ = 0;
+};
+
+}  // namespace glacimo

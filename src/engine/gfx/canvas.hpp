@@ -1,0 +1,175 @@
+// The software renderer: draws sprites, shapes and bitmap text into an RGBA frame of the
+// view's size (or into an offscreen image), and the three-layer backdrop behind it.
+//
+// Coordinates: world drawing is shifted by the view's top-left corner; the overlay pass
+// switches the shift to (0, 0) so that it draws in view pixels (see set_offset).
+// Drawing state: colour, opacity, alignment and font. The defaults are white, opacity 1,
+// centred on both axes. A drawing step that changes them restores them (DrawStateGuard).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/font.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/gfx/color.hpp"
+#include "engine/gfx/image.hpp"
+
+namespace glacimo {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// How a sprite is drawn: frame, scale about the origin, rotation (degrees counter-clockwise
+// about the origin), tint (multiplied) and opacity.
+struct SpriteStyle {
+  double frame = 0;
+  double xscale = 1, yscale = 1;
+  double angle = 0;
+  Color tint = kWhite;
+  double alpha = 1;
+};
+
+// Offscreen images are referred to by number. A backend may lose them at any time
+// (lose_surfaces() does so on purpose), so callers test surface_exists() before use.
+using SurfaceId = int;
+inline constexpr SurfaceId kNoSurface = -1;
+
+// One backdrop layer: an image tiled across the view, drifting by its scroll speeds.
+struct BackdropLayer {
+  bool visible = false;
+  const Sprite* image = nullptr;
+  double x = 0, y = 0;            // offset in pixels; grows by the scroll speeds every frame
+  double hscroll = 0, vscroll = 0;
+  bool htiled = true, vtiled = true;
+  bool foreground = false;        // drawn over all entities instead of behind them
+  Color blend = kWhite;
+  double alpha = 1;
+};
+
+struct Backdrop {
+  Color clear = kBlack;
+  std::array<BackdropLayer, 3> layers;
+  // Advance every layer's offset by its scroll speeds (once per frame).
+  void scroll();
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+
+  int width() const { return frame_.width(); }
+  int height() const { return frame_.height(); }
+  const Image& frame() const { return frame_; }
+  Image& frame() { return frame_; }
+
+  // Translation applied to every drawing call: the view's top-left corner in world drawing,
+  // (0, 0) in the overlay pass and when drawing into an offscreen image.
+  void set_offset(double x, double y) { off_x_ = x; off_y_ = y; }
+  double offset_x() const { return off_x_; }
+  double offset_y() const { return off_y_; }
+
+  // --- Drawing state -----------------------------------------------------------------
+  void set_colour(Color c) { colour_ = c; }
+  Color colour() const { return colour_; }
+  void set_alpha(double a) { alpha_ = a; }
+  double alpha() const { return alpha_; }
+  void set_halign(HAlign h) { halign_ = h; }
+  void set_valign(VAlign v) { valign_ = v; }
+  HAlign halign() const { return halign_; }
+  VAlign valign() const { return valign_; }
+  void set_font(const Font* f) { font_ = f; }
+  const Font* font() const { return font_; }
+  // Back to the defaults: white, opacity 1, centred, font unchanged.
+  void reset_draw_state();
+
+  // --- Whole target ----------------------------------------------------------------
+  void clear(Color c, double alpha = 1);  // fills the current target, ignoring the offset
+  void draw_backdrop(const Backdrop& b, bool foreground);  // the layers of one kind
+
+  // --- Sprites ---------------------------------------------------------------------
+  void draw_sprite(const Sprite& s, double x, double y, const SpriteStyle& style = {});
+  // Flat silhouette: every opaque pixel of the frame in one colour (white flash, black
+  // outline pass, dark pause picture), transformed like draw_sprite.
+  void draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
+                        const SpriteStyle& style = {});
+
+  // --- Shapes (drawing colour and opacity unless given) ----------------------------
+  // Rectangle with corners (x1, y1) and (x2, y2), both inclusive as in the pixel grid.
+  void draw_rect(double x1, double y1, double x2, double y2, bool outline = false);
+  void draw_rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+                 bool outline = false);
+  // Filled quadrilateral through four corners in order (convex or not self-intersecting).
+  void draw_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                 double y4, Color c, double alpha);
+  void draw_circle(double x, double y, double radius, bool outline = false);
+  void draw_circle(double x, double y, double radius, Color c, double alpha, bool outline = false);
+  void draw_line(double x1, double y1, double x2, double y2);  // width 1
+  void draw_line(double x1, double y1, double x2, double y2, Color c, double alpha);
+  void draw_point(double x, double y, Color c, double alpha = 1);
+
+  // --- Text in the current font, colour, opacity and alignment ---------------------
+  // "#" breaks the line. With max_width > 0 words wrap at that width; line_sep > 0 sets
+  // the distance between lines (else the font's line height).
+  void draw_text(double x, double y, std::string_view text, double xscale = 1, double yscale = 1,
+                 double line_sep = -1, double max_width = -1);
+  int text_width(std::string_view text, double line_sep = -1, double max_width = -1) const;
+  int text_height(std::string_view text, double line_sep = -1, double max_width = -1) const;
+
+  // --- Offscreen images ------------------------------------------------------------
+  SurfaceId create_surface(int width, int height);
+  bool surface_exists(SurfaceId id) const;
+  void free_surface(SurfaceId id);
+  // Direct drawing into the image (offset 0, 0) until reset_target(); returns false if lost.
+  bool set_target(SurfaceId id);
+  void reset_target();
+  void draw_surface(SurfaceId id, double x, double y, double xscale = 1, double yscale = 1,
+                    Color tint = kWhite, double alpha = 1);
+  const Image* surface_image(SurfaceId id) const;  // nullptr when lost or freed
+  void lose_surfaces();  // as a backend would on a lost graphics context
+
+ private:
+  Image& target();
+
+  Image frame_;
+  Image* target_ = nullptr;  // nullptr: the frame
+  double off_x_ = 0, off_y_ = 0, saved_off_x_ = 0, saved_off_y_ = 0;
+  Color colour_ = kWhite;
+  double alpha_ = 1;
+  HAlign halign_ = HAlign::Center;
+  VAlign valign_ = VAlign::Middle;
+  const Font* font_ = nullptr;
+  std::vector<Image> surfaces_;
+  std::vector<bool> surface_live_;
+};
+
+// Restores colour, opacity and alignment when it goes out of scope, so a drawing step that
+// changes them leaves the defaults for the next one.
+class DrawStateGuard {
+ public:
+  explicit DrawStateGuard(Canvas& c)
+      : c_(c), colour_(c.colour()), alpha_(c.alpha()), h_(c.halign()), v_(c.valign()) {}
+  ~DrawStateGuard() {
+    c_.set_colour(colour_);
+    c_.set_alpha(alpha_);
+    c_.set_halign(h_);
+    c_.set_valign(v_);
+  }
+  DrawStateGuard(const DrawStateGuard&) = delete;
+  DrawStateGuard& operator=(const DrawStateGuard&) = delete;
+
+ private:
+  Canvas& c_;
+  Color colour_;
+  double alpha_;
+  HAlign h_;
+  VAlign v_;
+};
+
+// Writes an image as a PNG file; false on any failure.
+bool save_png(const Image& image, const std::string& path);
+
+}  // namespace glacimo

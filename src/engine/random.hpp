@@ -1,0 +1,52 @@
+// The game's random generator. Its own algorithm (xoshiro256**) rather than the standard
+// library's distributions, so a seed gives the same run on every compiler and machine.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+namespace glacimo {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { set_seed(seed); }
+
+  void set_seed(std::uint64_t seed);
+  std::uint64_t seed() const { return seed_; }
+
+  std::uint64_t next_u64();
+  // A random whole number a..b, both ends included (either order).
+  long long irandom_range(long long a, long long b);
+  // A random whole number 0..n, both ends included.
+  long long irandom(long long n) { return irandom_range(0, n); }
+  // A random real, uniform from a up to (not including) b.
+  double random_range(double a, double b);
+  // A random real from 0 up to n.
+  double random(double n) { return random_range(0, n); }
+
+  // One of the values, each with equal chance.
+  template <typename T>
+  T choose(std::initializer_list<T> values) {
+    assert(values.size() > 0 && "choose needs at least one value");
+    return *(values.begin() + irandom_range(0, static_cast<long long>(values.size()) - 1));
+  }
+  // A uniform shuffle (Fisher-Yates).
+  template <typename T>
+  void shuffle(std::span<T> items) {
+    for (size_t i = items.size(); i > 1; --i) {
+      size_t j = static_cast<size_t>(irandom_range(0, static_cast<long long>(i) - 1));
+      using std::swap;
+      swap(items[i - 1], items[j]);
+    }
+  }
+
+ private:
+  std::uint64_t below(std::uint64_t bound);  // uniform 0..bound-1, unbiased
+  std::uint64_t s_[4];
+  std::uint64_t seed_ = 0;
+};
+
+}  // namespace glacimo

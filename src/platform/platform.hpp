@@ -1,0 +1,45 @@
+// The machine the game runs on: one interface, a backend per kind of machine
+// (platform/sdl for the desktop, platform/headless for tests and tools).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/mixer.hpp"
+#include "engine/gfx/image.hpp"
+#include "platform/input.hpp"
+#include "platform/storage.hpp"
+
+namespace glacimo {
+
+struct DeviceInfo {
+  bool mobile = false;  // Android, iOS or Tizen
+  int month = 1;        // local calendar month, 1..12
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Called once at the start of every frame: fills in this frame's input. Returns false once
+  // the application is to end (the window was closed).
+  virtual bool poll(InputState& input) = 0;
+  // Shows a finished frame.
+  virtual void present(const Image& frame) = 0;
+  // The mixer the backend's audio output pulls from; set once, before the first frame.
+  virtual void attach_mixer(Mixer& mixer) = 0;
+
+  virtual Storage& storage() = 0;
+  virtual DeviceInfo device() const = 0;
+  // A seed taken from the clock, so that every start plays differently.
+  virtual std::uint64_t clock_seed() const = 0;
+
+  virtual void set_fullscreen(bool on) = 0;
+  virtual void keep_screen_on(bool on) = 0;
+  virtual bool open_url(const std::string& url) = 0;
+  // The device's share dialog: a title, a text and optionally one image file in storage.
+  virtual bool share(const std::string& title, const std::string& text,
+                     const std::string& image_name) = 0;
+};
+
+}  // namespace glacimo
