@@ -1,0 +1,31 @@
+// The engine's frame: platform input, the world's frame, presenting the picture.
+#include "engine/engine.hpp"
+
+namespace glacimo {
+
+Engine::Engine(Platform* platform, const Assets* assets)
+    : platform_(platform), assets_(assets), world_(this), canvas_(kViewWidth, kViewHeight) {
+  world_.view.width = kViewWidth;
+  world_.view.height = kViewHeight;
+  if (platform_ != nullptr) {
+    random_.set_seed(platform_->clock_seed());
+    platform_->attach_mixer(mixer_);
+  }
+}
+
+Engine::~Engine() = default;
+
+bool Engine::step() {
+  if (world_.game_ended()) return false;
+  if (platform_ != nullptr && !platform_->poll(input_)) {
+    world_.end_game();
+    return false;
+  }
+  world_.step(&canvas_);
+  if (platform_ != nullptr) platform_->present(canvas_.frame());
+  return !world_.game_ended();
+}
+
+void Engine::step_world(bool draw) { world_.step(draw ? &canvas_ : nullptr); }
+
+}  // namespace glacimo

@@ -1,0 +1,63 @@
+// The engine: what every handler reaches through its entity. It owns the world, the renderer,
+// the mixer and the random generator, and holds the platform and the assets. The game's own
+// context (the global state) derives from it; tests build their own.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/assets/assets.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/gfx/canvas.hpp"
+#include "engine/random.hpp"
+#include "engine/world.hpp"
+#include "platform/input.hpp"
+#include "platform/platform.hpp"
+
+namespace glacimo {
+
+inline constexpr int kViewWidth = 180;
+inline constexpr int kViewHeight = 320;
+inline constexpr int kFramesPerSecond = 60;
+
+class Engine {
+ public:
+  // Either pointer may be null in tests that need no platform or no assets.
+  Engine(Platform* platform, const Assets* assets);
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  World& world() { return world_; }
+  Canvas& canvas() { return canvas_; }
+  Mixer& mixer() { return mixer_; }
+  Random& random() { return random_; }
+  const InputState& input() const { return input_; }
+  InputState& input() { return input_; }  // tests may script it directly
+  Platform& platform() {
+    assert(platform_ && "this engine runs without a platform");
+    return *platform_;
+  }
+  bool has_platform() const { return platform_ != nullptr; }
+  const Assets& assets() const {
+    assert(assets_ && "this engine runs without assets");
+    return *assets_;
+  }
+
+  // One frame: input from the platform, the world's frame with drawing, the frame shown.
+  // Returns false once the game has ended (the platform asked to close, or end_game ran).
+  bool step();
+  // One frame without the platform (tests script input() themselves); draws if asked.
+  void step_world(bool draw = true);
+  std::uint64_t frame() const { return world_.frame(); }
+
+ private:
+  Platform* platform_;
+  const Assets* assets_;
+  World world_;
+  Canvas canvas_;
+  Mixer mixer_;
+  Random random_;
+  InputState input_;
+};
+
+}  // namespace glacimo

@@ -1,0 +1,9 @@
+// Temporary: the renderer's branch replaces this file.
+#include "engine/gfx/canvas.hpp"
+namespace glacimo {
+void Backdrop::scroll() {}
+Canvas::Canvas(int w, int h) : frame_(w, h) {}
+void Canvas::clear(Color c, double) { frame_.fill(opaque(c)); }
+void Canvas::draw_backdrop(const Backdrop&, bool) {}
+void Canvas::draw_sprite(const Sprite&, double, double, const SpriteStyle&) {}
+}  // namespace glacimo

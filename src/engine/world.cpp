@@ -1,0 +1,356 @@
+// The frame loop, creation and removal, families, collision queries, suspension and screens.
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/gfx/canvas.hpp"
+
+namespace glacimo {
+
+namespace {
+[[noreturn]] void fail(const char* what, std::string_view name) {
+  std::fprintf(stderr, "glacimo: %s: %.*s\n", what, int(name.size()), name.data());
+  std::abort();
+}
+}  // namespace
+
+World::World(Engine* engine) : engine_(engine), families_(kMaxKinds) {
+  entities_.reserve(1024);
+  draw_order_.reserve(1024);
+  slots_.reserve(1024);
+}
+
+World::~World() = default;
+
+// --- Creation and removal -------------------------------------------------------------
+
+Entity& World::adopt(std::unique_ptr<Entity> owned, const KindInfo& k, double x, double y) {
+  Entity& e = *owned;
+  assert(&e.kind() == &k && "an entity must be created as its own kind");
+  e.world_ = this;
+  e.x = e.xstart = e.xprevious = x;
+  e.y = e.ystart = e.yprevious = y;
+  std::uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[slot].entity = &e;
+  e.slot_ = slot;
+  e.generation_ = slots_[slot].generation;
+  e.serial_ = next_serial_++;
+  e.alive_ = true;
+  entities_.push_back(std::move(owned));
+  for (int id : k.lineage) families_[size_t(id)].push_back(&e);
+  e.on_create();
+  return e;
+}
+
+Entity* World::create_by_name(std::string_view kind, double x, double y) {
+  const KindInfo* k = KindRegistry::instance().find(kind);
+  return k != nullptr ? create_kind(*k, x, y) : nullptr;
+}
+
+Entity* World::create_kind(const KindInfo& kind, double x, double y) {
+  if (kind.make == nullptr) return nullptr;
+  return &adopt(kind.make(), kind, x, y);
+}
+
+void World::discard(Entity& e) {
+  if (!e.alive_) return;
+  e.alive_ = false;
+  Slot& s = slots_[e.slot_];
+  s.entity = nullptr;
+  ++s.generation;
+  free_slots_.push_back(e.slot_);
+  garbage_ = true;
+}
+
+void World::destroy(Entity& e) {
+  if (!e.alive_) return;
+  discard(e);  // first, so the handler runs exactly once even if it removes the entity again
+  e.on_destroy();
+}
+
+Entity* World::resolve(EntityHandle h) const {
+  if (!h.is_set() || h.slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[h.slot];
+  return s.generation == h.generation ? s.entity : nullptr;
+}
+
+void World::collect_garbage() {
+  if (!garbage_) return;
+  garbage_ = false;
+  for (auto& family : families_)
+    if (!family.empty()) std::erase_if(family, [](Entity* e) { return !e->alive_; });
+  std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->alive_; });
+}
+
+// --- Families ---------------------------------------------------------------------------
+
+int World::count_kind(const KindInfo& k) const {
+  int n = 0;
+  for (Entity* e : families_[size_t(k.id)]) n += e->active();
+  return n;
+}
+
+Entity* World::first_kind(const KindInfo& k) const {
+  for (Entity* e : families_[size_t(k.id)])
+    if (e->active()) return e;
+  return nullptr;
+}
+
+Entity* World::nearest_kind(const KindInfo& k, double px, double py) const {
+  Entity* best = nullptr;
+  double best_d = 0;
+  for (Entity* e : families_[size_t(k.id)]) {
+    if (!e->active()) continue;
+    double d = (e->x - px) * (e->x - px) + (e->y - py) * (e->y - py);
+    if (best == nullptr || d < best_d) {
+      best = e;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+int World::entity_count() const {
+  int n = 0;
+  for (const auto& e : entities_) n += e->active();
+  return n;
+}
+
+// --- Collision queries --------------------------------------------------------------------
+
+Entity* World::place_kind(const KindInfo& k, const Entity& self, double px, double py) const {
+  Box b;
+  if (!self.box_at(px, py, b)) return nullptr;
+  for (Entity* e : families_[size_t(k.id)]) {
+    Box o;
+    if (e != &self && e->active() && e->box(o) && b.overlaps(o)) return e;
+  }
+  return nullptr;
+}
+
+Entity* World::point_kind(const KindInfo& k, double px, double py, const Entity* exclude) const {
+  for (Entity* e : families_[size_t(k.id)]) {
+    Box o;
+    if (e != exclude && e->active() && e->box(o) && o.contains(px, py)) return e;
+  }
+  return nullptr;
+}
+
+Entity* World::rectangle_kind(const KindInfo& k, double x1, double y1, double x2, double y2,
+                              const Entity* exclude) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  for (Entity* e : families_[size_t(k.id)]) {
+    Box o;
+    if (e == exclude || !e->active() || !e->box(o)) continue;
+    if (o.left <= x2 && x1 < o.right && o.top <= y2 && y1 < o.bottom) return e;
+  }
+  return nullptr;
+}
+
+// --- Suspension --------------------------------------------------------------------------
+
+void World::suspend(Entity& e) { e.suspended_ = true; }
+void World::wake(Entity& e) { e.suspended_ = false; }
+
+void World::suspend_all_except(const Entity* keep) {
+  for (auto& e : entities_)
+    if (e->alive_ && e.get() != keep) e->suspended_ = true;
+}
+
+void World::wake_all() {
+  for (auto& e : entities_)
+    if (e->alive_) e->suspended_ = false;
+}
+
+// --- Screens ----------------------------------------------------------------------------
+
+void World::add_screen(Screen s) {
+  if (find_screen(s.name) != nullptr) fail("a screen is added twice", s.name);
+  for (const auto& start : s.start) {
+    const KindInfo* k = KindRegistry::instance().find(start.kind);
+    if (k == nullptr || k->make == nullptr) fail("a screen starts with an unknown kind", start.kind);
+  }
+  screens_.push_back(std::move(s));
+}
+
+const Screen* World::find_screen(std::string_view name) const {
+  for (const auto& s : screens_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void World::start_screen(std::string_view name) {
+  const Screen* s = find_screen(name);
+  if (s == nullptr) fail("no such screen", name);
+  pending_screen_ = -1;
+  change_screen(static_cast<int>(s - screens_.data()));
+}
+
+void World::goto_screen(std::string_view name) {
+  const Screen* s = find_screen(name);
+  if (s == nullptr) fail("no such screen", name);
+  pending_screen_ = static_cast<int>(s - screens_.data());
+}
+
+void World::goto_next_screen() {
+  int next = current_screen_index_ + 1;
+  if (next >= static_cast<int>(screens_.size())) fail("no screen after", current_screen_);
+  pending_screen_ = next;
+}
+
+void World::change_screen(int target) {
+  size_t n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    if (e->active()) e->on_screen_end();
+  }
+  for (auto& e : entities_)
+    if (!e->persistent) discard(*e);
+  collect_garbage();
+
+  const Screen& s = screens_[size_t(target)];
+  current_screen_index_ = target;
+  current_screen_ = s.name;
+  for (const auto& start : s.start) create_by_name(start.kind, start.x, start.y);
+  n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    if (e->active()) e->on_screen_start();
+  }
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+void World::run_timers(Entity& e) {
+  for (int t = 0; t < Entity::kTimers; ++t) {
+    int& left = e.timers_[size_t(t)];
+    if (left <= 0) continue;
+    if (--left == 0) {
+      left = Entity::kTimerOff;
+      e.on_timer(t);
+      if (!e.active()) return;
+    }
+  }
+}
+
+void World::move(Entity& e) {
+  e.xprevious = e.x;
+  e.yprevious = e.y;
+  if (e.gravity != 0) {
+    const double keep = e.direction_hint_;
+    e.add_motion(e.gravity_direction, e.gravity);
+    if (e.hspeed == 0 && e.vspeed == 0) e.direction_hint_ = keep;
+  }
+  if (e.friction != 0) {
+    const double s = std::hypot(e.hspeed, e.vspeed);
+    if (s <= e.friction) {
+      if (s > 0) e.direction_hint_ = e.direction();
+      e.hspeed = e.vspeed = 0;
+    } else {
+      const double f = (s - e.friction) / s;
+      e.hspeed *= f;
+      e.vspeed *= f;
+    }
+  }
+  e.x += e.hspeed;
+  e.y += e.vspeed;
+}
+
+void World::touches(Entity& e) {
+  const auto& handlers = e.kind().touches;
+  if (handlers.empty()) return;
+  Box b;
+  if (!e.box(b)) return;
+  for (const TouchHandler& t : handlers) {
+    const auto& family = families_[size_t(t.other->id)];
+    const size_t n = family.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* o = family[i];
+      Box ob;
+      if (o == &e || !o->active() || !o->box(ob) || !b.overlaps(ob)) continue;
+      t.fn(e, *o);
+      if (!e.active() || !e.box(b)) return;  // the handler may remove or move it
+    }
+  }
+}
+
+void World::animate(Entity& e) {
+  if (e.sprite == nullptr || e.image_speed == 0) return;
+  const double n = e.sprite->frame_count();
+  if (n <= 0) return;
+  e.image_index += e.image_speed;
+  if (e.image_index >= n || e.image_index < 0) {
+    e.image_index -= n * std::floor(e.image_index / n);  // wrap first: the handler may set it
+    e.on_animation_end();
+  }
+}
+
+void World::step(Canvas* canvas) {
+  ++frame_;
+  // Each phase visits those that existed when it began.
+  auto phase = [this](auto&& fn) {
+    const size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = entities_[i].get();
+      if (e->active()) fn(*e);
+    }
+  };
+  phase([this](Entity& e) { run_timers(e); });
+  phase([](Entity& e) { e.on_step(); });
+  phase([](Entity& e) { move(e); });
+  phase([this](Entity& e) { touches(e); });
+  phase([](Entity& e) { e.on_end_step(); });
+  phase([](Entity& e) {
+    animate(e);
+  });
+  backdrop.scroll();
+  if (canvas != nullptr) draw(*canvas);
+  collect_garbage();
+  if (pending_screen_ >= 0) {
+    int target = pending_screen_;
+    pending_screen_ = -1;
+    change_screen(target);
+  }
+}
+
+void World::draw(Canvas& canvas) {
+  draw_order_.clear();
+  for (auto& e : entities_)
+    if (e->active() && e->visible) draw_order_.push_back(e.get());
+  std::sort(draw_order_.begin(), draw_order_.end(), [](const Entity* a, const Entity* b) {
+    if (a->depth != b->depth) return a->depth > b->depth;
+    return a->serial_ < b->serial_;
+  });
+  canvas.set_offset(0, 0);
+  canvas.clear(backdrop.clear);
+  canvas.draw_backdrop(backdrop, false);
+  canvas.set_offset(view.x, view.y);
+  for (Entity* e : draw_order_)
+    if (e->active()) e->on_draw(canvas);
+  canvas.set_offset(0, 0);
+  canvas.draw_backdrop(backdrop, true);
+  for (Entity* e : draw_order_)
+    if (e->active()) e->on_draw_overlay(canvas);
+}
+
+void World::end_game() {
+  if (game_ended_) return;
+  game_ended_ = true;
+  const size_t n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    if (e->alive_) e->on_game_end();
+  }
+}
+
+}  // namespace glacimo
