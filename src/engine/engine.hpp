@@ -38,6 +38,7 @@ class Engine {
     return *platform_;
   }
   bool has_platform() const { return platform_ != nullptr; }
+  bool has_assets() const { return assets_ != nullptr; }
   const Assets& assets() const {
     assert(assets_ && "this engine runs without assets");
     return *assets_;
