@@ -6,6 +6,7 @@
 // callback runs on its own thread while the game thread starts and stops sounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -42,9 +43,11 @@ class Mixer {
  public:
   explicit Mixer(int voice_limit = 24);
 
-  // Starts a sound. With every voice busy, the lowest-priority voice whose priority is not
-  // above the new sound's gives way (the oldest of equals); if every voice outranks it, the
-  // new sound does not play and the handle is empty.
+  // Starts a sound (the buffer must outlive its playing). With every voice busy, the
+  // lowest-priority voice whose priority is not above the new sound's gives way (the oldest
+  // of equals); if every voice outranks it, the new sound does not play and the handle is
+  // empty. Gain and pitch changes and stops are eased over a few milliseconds, so they never
+  // click; an empty buffer does not play.
   VoiceHandle play(const SoundBuffer& sound, int priority, double gain, double pitch, bool loop);
   void stop(VoiceHandle h);
   void stop_all();
@@ -68,15 +71,22 @@ class Mixer {
     double position = 0;  // in source samples
     std::uint64_t started = 0;
     bool paused_by_pause_all = false;
+    // The gain actually applied moves to the target in a short ramp, so changes do not click.
+    double applied_gain = 1, target_gain = 1, ramp_step = 0;
+    void fade_to(double gain);
   };
   Voice* find(VoiceHandle h);
   const Voice* find(VoiceHandle h) const;
+  void retire(std::size_t index);  // frees a voice; what it was playing fades out in fading_
+  static bool render(Voice& v, float* out, int frames);
 
   mutable std::mutex lock_;
   int limit_;
-  std::vector<Voice> voices_;  // at most limit_, reserved up front
+  std::vector<Voice> voices_;  // at most limit_, reserved up front, oldest first
+  std::vector<Voice> fading_;  // stopped or displaced voices in their last few frames
   std::uint32_t next_id_ = 1;
   std::uint64_t next_start_ = 0;
+  double limiter_envelope_ = 1, limiter_release_ = 0;
 };
 
 }  // namespace glacimo
