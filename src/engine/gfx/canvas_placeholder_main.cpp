@@ -7,3 +7,6 @@ void Canvas::clear(Color c, double) { frame_.fill(opaque(c)); }
 void Canvas::draw_backdrop(const Backdrop&, bool) {}
 void Canvas::draw_sprite(const Sprite&, double, double, const SpriteStyle&) {}
 }  // namespace glacimo
+namespace glacimo {
+void Canvas::draw_text(double, double, std::string_view, double, double, double, double) {}
+}  // namespace glacimo
