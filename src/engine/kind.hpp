@@ -76,7 +76,14 @@ class KindBuilder {
     TouchFn fn = [](Entity& self, Entity& other) {
       (static_cast<Self&>(self).*Fn)(static_cast<Other&>(other));
     };
-    const KindInfo* other = &Other::static_kind();
+    // A kind touching its own kind is registering right now: its info is the one at hand.
+    // (A kind cannot declare a touch on a kind derived from itself.)
+    const KindInfo* other = nullptr;
+    if constexpr (std::is_same_v<Other, Self>) {
+      other = &info_;
+    } else {
+      other = &Other::static_kind();
+    }
     for (auto& t : info_.touches) {
       if (t.other == other) {
         t.fn = fn;

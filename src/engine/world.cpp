@@ -266,18 +266,103 @@ void World::move(Entity& e) {
   e.y += e.vspeed;
 }
 
+void World::build_touch_grid() {
+  TouchGrid& g = grid_;
+  g.built = true;
+  g.entities.clear();
+  g.boxes.clear();
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (auto& owned : entities_) {
+    Entity* e = owned.get();
+    Box b;
+    if (!e->active() || !e->box(b)) continue;
+    if (!std::isfinite(b.left + b.right + b.top + b.bottom)) continue;
+    if (g.entities.empty()) {
+      x0 = b.left, y0 = b.top, x1 = b.right, y1 = b.bottom;
+    } else {
+      x0 = std::min(x0, b.left), y0 = std::min(y0, b.top);
+      x1 = std::max(x1, b.right), y1 = std::max(y1, b.bottom);
+    }
+    g.entities.push_back(e);
+    g.boxes.push_back(b);
+  }
+  // Cells of 32 px, coarser when the entities are spread so far that the grid would be huge.
+  constexpr int kMaxCells = 8192;
+  g.cell = 32;
+  g.x0 = x0;
+  g.y0 = y0;
+  auto fit = [&] {
+    g.cols = std::max(1, int(std::ceil((x1 - x0) / g.cell)) + 1);
+    g.rows = std::max(1, int(std::ceil((y1 - y0) / g.cell)) + 1);
+  };
+  fit();
+  while (double(g.cols) * g.rows > kMaxCells) {
+    g.cell *= 2;
+    fit();
+  }
+  const size_t cells = size_t(g.cols) * size_t(g.rows);
+  g.cell_start.assign(cells + 1, 0);
+  auto range = [&](const Box& b, int& c0, int& c1, int& r0, int& r1) {
+    c0 = std::clamp(int((b.left - g.x0) / g.cell), 0, g.cols - 1);
+    c1 = std::clamp(int((b.right - g.x0) / g.cell), 0, g.cols - 1);
+    r0 = std::clamp(int((b.top - g.y0) / g.cell), 0, g.rows - 1);
+    r1 = std::clamp(int((b.bottom - g.y0) / g.cell), 0, g.rows - 1);
+  };
+  for (const Box& b : g.boxes) {
+    int c0, c1, r0, r1;
+    range(b, c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) ++g.cell_start[size_t(r) * g.cols + c + 1];
+  }
+  for (size_t i = 1; i <= cells; ++i) g.cell_start[i] += g.cell_start[i - 1];
+  g.items.resize(size_t(g.cell_start[cells]));
+  // Fill with a moving cursor per cell (the cell_start of the next cell, restored below).
+  for (size_t i = 0; i < g.boxes.size(); ++i) {
+    int c0, c1, r0, r1;
+    range(g.boxes[i], c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) g.items[size_t(g.cell_start[size_t(r) * g.cols + c]++)] = int(i);
+  }
+  for (size_t i = cells; i > 0; --i) g.cell_start[i] = g.cell_start[i - 1];
+  g.cell_start[0] = 0;
+  g.stamp.assign(g.entities.size(), 0);
+  g.query = 0;
+}
+
 void World::touches(Entity& e) {
   const auto& handlers = e.kind().touches;
   if (handlers.empty()) return;
   Box b;
-  if (!e.box(b)) return;
+  if (!e.box(b) || !std::isfinite(b.left + b.right + b.top + b.bottom)) return;
+  TouchGrid& g = grid_;
+  if (!g.built) build_touch_grid();
+  if (g.entities.empty()) return;
+
+  // Candidates from the cells under the entity's box, each once, in creation order.
+  ++g.query;
+  g.candidates.clear();
+  const int c0 = std::clamp(int((b.left - g.x0) / g.cell), 0, g.cols - 1);
+  const int c1 = std::clamp(int((b.right - g.x0) / g.cell), 0, g.cols - 1);
+  const int r0 = std::clamp(int((b.top - g.y0) / g.cell), 0, g.rows - 1);
+  const int r1 = std::clamp(int((b.bottom - g.y0) / g.cell), 0, g.rows - 1);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const size_t cell = size_t(r) * g.cols + c;
+      for (int k = g.cell_start[cell]; k < g.cell_start[cell + 1]; ++k) {
+        const int i = g.items[size_t(k)];
+        if (g.stamp[size_t(i)] == g.query) continue;
+        g.stamp[size_t(i)] = g.query;
+        if (g.entities[size_t(i)] != &e) g.candidates.push_back(i);
+      }
+    }
+  if (g.candidates.empty()) return;
+  std::sort(g.candidates.begin(), g.candidates.end());
+
   for (const TouchHandler& t : handlers) {
-    const auto& family = families_[size_t(t.other->id)];
-    const size_t n = family.size();
-    for (size_t i = 0; i < n; ++i) {
-      Entity* o = family[i];
+    for (int i : g.candidates) {
+      Entity* o = g.entities[size_t(i)];
       Box ob;
-      if (o == &e || !o->active() || !o->box(ob) || !b.overlaps(ob)) continue;
+      if (!o->active() || !o->is_a(*t.other) || !o->box(ob) || !b.overlaps(ob)) continue;
       t.fn(e, *o);
       if (!e.active() || !e.box(b)) return;  // the handler may remove or move it
     }
@@ -308,6 +393,7 @@ void World::step(Canvas* canvas) {
   phase([this](Entity& e) { run_timers(e); });
   phase([](Entity& e) { e.on_step(); });
   phase([](Entity& e) { move(e); });
+  grid_.built = false;  // binned lazily by the first entity with touch handlers
   phase([this](Entity& e) { touches(e); });
   phase([](Entity& e) { e.on_end_step(); });
   phase([](Entity& e) {

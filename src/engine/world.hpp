@@ -193,6 +193,7 @@ class World {
   void run_timers(Entity& e);
   static void move(Entity& e);
   static void animate(Entity& e);
+  void build_touch_grid();
   void touches(Entity& e);
   void collect_garbage();
   void change_screen(int target);
@@ -209,6 +210,23 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<Entity*> draw_order_;  // reused every frame
+
+  // The broad phase of the touch handlers: every active entity with a box, binned once a
+  // frame into a uniform grid. Candidates are then tested with their current boxes, so an
+  // entity moved by an earlier touch handler is tested where it is now, though it is only
+  // found through the cells it was binned in at the start of the phase.
+  struct TouchGrid {
+    double x0 = 0, y0 = 0, cell = 32;
+    int cols = 0, rows = 0;
+    std::vector<Entity*> entities;       // binned entities, creation order
+    std::vector<Box> boxes;              // their boxes at binning time
+    std::vector<int> cell_start;         // cols * rows + 1 offsets into items
+    std::vector<int> items;              // indices into entities, by cell
+    std::vector<std::uint32_t> stamp;    // per binned entity: last query that saw it
+    std::vector<int> candidates;         // scratch for one query
+    std::uint32_t query = 0;
+    bool built = false;
+  } grid_;
   std::uint64_t next_serial_ = 1;
   bool garbage_ = false;
 
