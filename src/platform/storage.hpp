@@ -24,7 +24,11 @@ class Storage {
   virtual std::string path(std::string_view name) const = 0;
 };
 
-// Storage in a folder of the file system; names are plain file names (no folders).
+// Storage in a folder of the file system. Names are plain file names: "", ".", "..", a name
+// holding '/', '\\' or NUL, and names ending in ".tmp" (kept for writes in progress) are
+// refused (false, nullopt or an empty path), so no name reaches outside the folder.
+// read gives nullopt for a missing file; remove gives false when there is nothing to remove;
+// rename replaces an existing `to`; find ignores the temporary files of unfinished writes.
 class FolderStorage : public Storage {
  public:
   explicit FolderStorage(std::string folder);  // created if missing
