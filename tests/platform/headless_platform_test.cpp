@@ -203,13 +203,16 @@ TEST(HeadlessAudio, SinkReportsLoudnessAndClipping) {
   SoundBuffer loud{"loud", std::vector<float>(100 * 735, 0.8f)};
   InputState in;
   mixer.play(loud, 0, 1, 1, true);
-  mixer.play(loud, 0, 1, 1, true);  // two voices at 0.8 sum past full scale
-  ASSERT_TRUE(p.poll(in));
-  EXPECT_NEAR(p.audio().last_peak, 1.6, 1e-3);
-  EXPECT_NEAR(p.audio().last_rms, 1.6, 1e-3);
-  EXPECT_EQ(p.audio().clipped, 735u);
+  mixer.play(loud, 0, 1, 1, true);  // two voices at 0.8 sum past full scale...
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(p.poll(in));
+  // ...which the mixer's limiter keeps within it, loud all the same.
+  EXPECT_LE(p.audio().peak, 1.0);
+  EXPECT_GT(p.audio().last_peak, 0.9);
+  EXPECT_GT(p.audio().last_rms, 0.9);
+  EXPECT_EQ(p.audio().clipped, 0u);
+  EXPECT_EQ(p.audio().loud_frames, 10u);
   ASSERT_EQ(p.last_audio().size(), 735u);
-  EXPECT_NEAR(p.last_audio()[100], 1.6, 1e-3);
+  EXPECT_GT(p.last_audio()[100], 0.9f);
 }
 
 TEST(HeadlessPlatform, TemporaryStorageIsFreshAndGoesAwayWithThePlatform) {
