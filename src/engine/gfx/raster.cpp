@@ -1,5 +1,5 @@
-// The image blitter: a row-copying path for the common unscaled, unrotated case and an
-// inverse-mapping path for scaled, mirrored and rotated drawing.
+// The image blitter: a row-copying path for the common unscaled, unrotated (maybe mirrored)
+// case and an inverse-mapping path for scaled and rotated drawing.
 #include "engine/gfx/raster.hpp"
 
 #include <algorithm>
@@ -22,15 +22,34 @@ inline void put(Pixel& d, Pixel s, Color c, unsigned alpha) {
   }
 }
 
+// Pixel i of a source row of n pixels lands on column base + step * i: the range of i that
+// stays within [0, limit).
+void visible(int base, int step, int n, int limit, int& i0, int& i1) {
+  if (step > 0) {
+    i0 = std::max(0, -base), i1 = std::min(n, limit - base);
+  } else {
+    i0 = std::max(0, base - limit + 1), i1 = std::min(n, base + 1);
+  }
+}
+
+// Unscaled and unrotated, possibly mirrored either way: straight row copies.
 template <Paint P>
 void copy_rows(Image& dst, const Blit& b) {
-  int left = b.x - b.origin_x, top = b.y - b.origin_y;
-  int i0 = std::max(0, -left), i1 = std::min(b.src_w, dst.width() - left);
-  int j0 = std::max(0, -top), j1 = std::min(b.src_h, dst.height() - top);
+  int sx = b.xscale > 0 ? 1 : -1, sy = b.yscale > 0 ? 1 : -1;
+  // A mirrored sprite covers the pixels on the other side of its origin.
+  int left = sx > 0 ? b.x - b.origin_x : b.x + b.origin_x - 1;
+  int top = sy > 0 ? b.y - b.origin_y : b.y + b.origin_y - 1;
+  int i0, i1, j0, j1;
+  visible(left, sx, b.src_w, dst.width(), i0, i1);
+  visible(top, sy, b.src_h, dst.height(), j0, j1);
   for (int j = j0; j < j1; ++j) {
     const Pixel* s = b.src->row(j);
-    Pixel* d = dst.row(top + j) + left;
-    for (int i = i0; i < i1; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+    Pixel* d = dst.row(top + sy * j);
+    if (sx > 0) {
+      for (int i = i0; i < i1; ++i) put<P>(d[left + i], s[i], b.colour, b.alpha);
+    } else {
+      for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+    }
   }
 }
 
@@ -92,7 +111,7 @@ template <Paint P>
 void run(Image& dst, const Blit& b) {
   double c, s;
   turn(b.angle, c, s);
-  if (b.xscale == 1 && b.yscale == 1 && c == 1) {
+  if (std::abs(b.xscale) == 1 && std::abs(b.yscale) == 1 && c == 1) {
     copy_rows<P>(dst, b);
   } else {
     map_back<P>(dst, b, c, s);

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                   with_top({".BGR...", "...Y...", ".......", ".......", "......."})},
         Placement{"FlippedUpsideDown", 3, 3, style(1, -1, 0),
                   with_top({"..Y....", "..RGB..", ".......", ".......", "......."})},
+        // Mirrored and half turned is upside down, through the general path this time.
+        Placement{"MirroredHalfTurn", 3, 3, style(-1, 1, 180),
+                  with_top({"..Y....", "..RGB..", ".......", ".......", "......."})},
         Placement{"DoubleWidthFromTheOrigin", 3, 3, style(2, 1, 0),
                   with_top({".RRGGBB", ".YY....", ".......", ".......", "......."})},
         // Counter-clockwise on screen: the row pointing right now points up.
