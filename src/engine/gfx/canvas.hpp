@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,10 +43,10 @@ inline constexpr SurfaceId kNoSurface = -1;
 struct BackdropLayer {
   bool visible = false;
   const Sprite* image = nullptr;
-  double x = 0, y = 0;            // offset in pixels; grows by the scroll speeds every frame
+  double x = 0, y = 0;  // offset in pixels; grows by the scroll speeds every frame
   double hscroll = 0, vscroll = 0;
   bool htiled = true, vtiled = true;
-  bool foreground = false;        // drawn over all entities instead of behind them
+  bool foreground = false;  // drawn over all entities instead of behind them
   Color blend = kWhite;
   double alpha = 1;
 };
@@ -68,7 +69,10 @@ class Canvas {
 
   // Translation applied to every drawing call: the view's top-left corner in world drawing,
   // (0, 0) in the overlay pass and when drawing into an offscreen image.
-  void set_offset(double x, double y) { off_x_ = x; off_y_ = y; }
+  void set_offset(double x, double y) {
+    off_x_ = x;
+    off_y_ = y;
+  }
   double offset_x() const { return off_x_; }
   double offset_y() const { return off_y_; }
 
@@ -129,21 +133,24 @@ class Canvas {
   void draw_surface(SurfaceId id, double x, double y, double xscale = 1, double yscale = 1,
                     Color tint = kWhite, double alpha = 1);
   const Image* surface_image(SurfaceId id) const;  // nullptr when lost or freed
-  void lose_surfaces();  // as a backend would on a lost graphics context
+  // Loses every offscreen image, as a backend would on a lost graphics context.
+  void lose_surfaces();
 
  private:
   Image& target();
 
   Image frame_;
-  Image* target_ = nullptr;  // nullptr: the frame
+  SurfaceId target_ = kNoSurface;  // kNoSurface: the frame
+  // Where drawing goes while the targeted image has been freed or lost: nothing, 0 x 0.
+  Image sink_;
   double off_x_ = 0, off_y_ = 0, saved_off_x_ = 0, saved_off_y_ = 0;
   Color colour_ = kWhite;
   double alpha_ = 1;
   HAlign halign_ = HAlign::Center;
   VAlign valign_ = VAlign::Middle;
   const Font* font_ = nullptr;
-  std::vector<Image> surfaces_;
-  std::vector<bool> surface_live_;
+  // Indexed by id; ids are never reused, so a stale id stays dead. nullptr: freed or lost.
+  std::vector<std::unique_ptr<Image>> surfaces_;
 };
 
 // Restores colour, opacity and alignment when it goes out of scope, so a drawing step that

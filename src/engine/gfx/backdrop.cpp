@@ -1,0 +1,52 @@
+// The backdrop: three image layers tiled across the target behind or in front of everything.
+// Layers are fixed to the view (their own offset moves them, not the camera).
+#include <cmath>
+
+#include "engine/gfx/canvas.hpp"
+#include "engine/gfx/raster.hpp"
+
+namespace glacimo {
+namespace {
+
+// Where the first copy of a tile of size n goes along one axis and whether it repeats.
+int first_tile(double offset, int n, bool tiled) {
+  if (!tiled) return raster::snap(offset);
+  int s = raster::snap(std::fmod(offset, double(n))) % n;  // fmod first: any offset works
+  if (s > 0) s -= n;
+  return s;
+}
+
+}  // namespace
+
+void Backdrop::scroll() {
+  for (auto& l : layers) {
+    l.x += l.hscroll;
+    l.y += l.vscroll;
+  }
+}
+
+void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
+  Image& dst = target();
+  for (const BackdropLayer& l : bd.layers) {
+    if (!l.visible || l.foreground != foreground || !l.image || l.image->frames.empty()) continue;
+    if (!std::isfinite(l.x) || !std::isfinite(l.y)) continue;
+    const Image& img = l.image->frames[0];
+    int w = img.width(), h = img.height();
+    if (w <= 0 || h <= 0) continue;
+    raster::Blit b;
+    b.src = &img;
+    b.src_w = w;
+    b.src_h = h;
+    b.paint = raster::Paint::Tinted;
+    b.colour = l.blend;
+    b.alpha = raster::opacity255(l.alpha);
+    if (b.alpha == 0) continue;
+    int x0 = first_tile(l.x, w, l.htiled), y0 = first_tile(l.y, h, l.vtiled);
+    int x1 = l.htiled ? dst.width() : x0 + 1, y1 = l.vtiled ? dst.height() : y0 + 1;
+    for (b.y = y0; b.y < y1; b.y += h) {
+      for (b.x = x0; b.x < x1; b.x += w) raster::blit(dst, b);
+    }
+  }
+}
+
+}  // namespace glacimo

@@ -1,0 +1,92 @@
+// The canvas itself: drawing state, clearing, and the offscreen images with their targeting.
+#include "engine/gfx/canvas.hpp"
+
+#include "engine/gfx/raster.hpp"
+
+namespace glacimo {
+namespace {
+
+// Larger than any picture the game makes; refuses sizes that would exhaust memory.
+constexpr int kMaxSurfaceSide = 8192;
+
+}  // namespace
+
+Canvas::Canvas(int width, int height) : frame_(width, height, opaque(kBlack)) {}
+
+Image& Canvas::target() {
+  if (target_ == kNoSurface) return frame_;
+  Image* img = surfaces_[size_t(target_)].get();
+  return img ? *img : sink_;
+}
+
+void Canvas::reset_draw_state() {
+  colour_ = kWhite;
+  alpha_ = 1;
+  halign_ = HAlign::Center;
+  valign_ = VAlign::Middle;
+}
+
+void Canvas::clear(Color c, double alpha) {
+  target().fill({c.r, c.g, c.b, std::uint8_t(raster::opacity255(alpha))});
+}
+
+SurfaceId Canvas::create_surface(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+    return kNoSurface;
+  surfaces_.push_back(std::make_unique<Image>(width, height));
+  return static_cast<SurfaceId>(surfaces_.size() - 1);
+}
+
+bool Canvas::surface_exists(SurfaceId id) const { return surface_image(id) != nullptr; }
+
+const Image* Canvas::surface_image(SurfaceId id) const {
+  if (id < 0 || size_t(id) >= surfaces_.size()) return nullptr;
+  return surfaces_[size_t(id)].get();
+}
+
+void Canvas::free_surface(SurfaceId id) {
+  if (!surface_exists(id)) return;
+  surfaces_[size_t(id)].reset();
+}
+
+void Canvas::lose_surfaces() {
+  for (auto& slot : surfaces_) slot.reset();
+}
+
+bool Canvas::set_target(SurfaceId id) {
+  if (!surface_exists(id)) return false;
+  if (target_ == kNoSurface) {
+    saved_off_x_ = off_x_;
+    saved_off_y_ = off_y_;
+  }
+  target_ = id;
+  off_x_ = off_y_ = 0;
+  return true;
+}
+
+void Canvas::reset_target() {
+  if (target_ == kNoSurface) return;
+  target_ = kNoSurface;
+  off_x_ = saved_off_x_;
+  off_y_ = saved_off_y_;
+}
+
+void Canvas::draw_surface(SurfaceId id, double x, double y, double xscale, double yscale,
+                          Color tint, double alpha) {
+  const Image* img = surface_image(id);
+  if (!img || id == target_) return;  // an image cannot be drawn into itself
+  raster::Blit b;
+  b.src = img;
+  b.src_w = img->width();
+  b.src_h = img->height();
+  b.x = raster::snap(x - off_x_);
+  b.y = raster::snap(y - off_y_);
+  b.xscale = xscale;
+  b.yscale = yscale;
+  b.paint = raster::Paint::Tinted;
+  b.colour = tint;
+  b.alpha = raster::opacity255(alpha);
+  raster::blit(target(), b);
+}
+
+}  // namespace glacimo

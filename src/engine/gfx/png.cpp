@@ -1,0 +1,49 @@
+// Writing images as PNG files with libpng, through a temporary file renamed into place.
+#include <png.h>
+
+#include <cstdio>
+
+#include "engine/gfx/canvas.hpp"
+
+namespace glacimo {
+namespace {
+
+static_assert(sizeof(Pixel) == 4, "rows are handed to libpng as RGBA bytes");
+
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_warning(png_structp, png_const_charp) {}
+
+// Kept apart so that nothing with a destructor lives across the setjmp.
+bool write_png(png_structp png, png_infop info, std::FILE* f, const Image& image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height(); ++y) {
+    png_write_row(png, reinterpret_cast<png_const_bytep>(image.row(y)));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool save_png(const Image& image, const std::string& path) {
+  if (image.empty() || path.empty()) return false;
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = info && write_png(png, info, f, image);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(f) != 0) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+}  // namespace glacimo

@@ -1,0 +1,146 @@
+// The image blitter: a row-copying path for the common unscaled, unrotated (maybe mirrored)
+// case and an inverse-mapping path for scaled and rotated drawing.
+#include "engine/gfx/raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace glacimo::raster {
+namespace {
+
+template <Paint P>
+inline void put(Pixel& d, Pixel s, Color c, unsigned alpha) {
+  if (s.a == 0) return;
+  unsigned a = alpha == 255 ? s.a : mul255(s.a, alpha);
+  if constexpr (P == Paint::Plain) {
+    blend(d, s.r, s.g, s.b, a);
+  } else if constexpr (P == Paint::Tinted) {
+    blend(d, mul255(s.r, c.r), mul255(s.g, c.g), mul255(s.b, c.b), a);
+  } else {
+    blend(d, c.r, c.g, c.b, a);
+  }
+}
+
+// Pixel i of a source row of n pixels lands on column base + step * i: the range of i that
+// stays within [0, limit).
+void visible(int base, int step, int n, int limit, int& i0, int& i1) {
+  if (step > 0) {
+    i0 = std::max(0, -base), i1 = std::min(n, limit - base);
+  } else {
+    i0 = std::max(0, base - limit + 1), i1 = std::min(n, base + 1);
+  }
+}
+
+// Unscaled and unrotated, possibly mirrored either way: straight row copies.
+template <Paint P>
+void copy_rows(Image& dst, const Blit& b) {
+  int sx = b.xscale > 0 ? 1 : -1, sy = b.yscale > 0 ? 1 : -1;
+  // A mirrored sprite covers the pixels on the other side of its origin.
+  int left = sx > 0 ? b.x - b.origin_x : b.x + b.origin_x - 1;
+  int top = sy > 0 ? b.y - b.origin_y : b.y + b.origin_y - 1;
+  int i0, i1, j0, j1;
+  visible(left, sx, b.src_w, dst.width(), i0, i1);
+  visible(top, sy, b.src_h, dst.height(), j0, j1);
+  for (int j = j0; j < j1; ++j) {
+    const Pixel* s = b.src->row(j);
+    Pixel* d = dst.row(top + sy * j);
+    if (sx > 0) {
+      for (int i = i0; i < i1; ++i) put<P>(d[left + i], s[i], b.colour, b.alpha);
+    } else {
+      for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+    }
+  }
+}
+
+// Cosine and sine of an angle in degrees, exact at the quarter turns.
+void turn(double degrees, double& c, double& s) {
+  double a = std::fmod(degrees, 360.0);
+  if (a < 0) a += 360;
+  if (a == 0) {
+    c = 1, s = 0;
+  } else if (a == 90) {
+    c = 0, s = 1;
+  } else if (a == 180) {
+    c = -1, s = 0;
+  } else if (a == 270) {
+    c = 0, s = -1;
+  } else {
+    double r = a * std::numbers::pi / 180;
+    c = std::cos(r), s = std::sin(r);
+  }
+}
+
+template <Paint P>
+void map_back(Image& dst, const Blit& b, double c, double s) {
+  // Forward: a source offset (u, v) from the origin goes to
+  //   (x + xs u c + ys v s, y - xs u s + ys v c)
+  // which is counter-clockwise on a screen whose y grows downward.
+  double xs = b.xscale, ys = b.yscale;
+  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+  for (int k = 0; k < 4; ++k) {
+    double u = ((k & 1) ? b.src_w - b.origin_x : -b.origin_x) * xs;
+    double v = ((k & 2) ? b.src_h - b.origin_y : -b.origin_y) * ys;
+    double px = u * c + v * s, py = -u * s + v * c;
+    minx = std::min(minx, px), maxx = std::max(maxx, px);
+    miny = std::min(miny, py), maxy = std::max(maxy, py);
+  }
+  // The target pixels whose centres can fall inside the transformed rectangle.
+  double fx0 = std::max(std::floor(b.x + minx), 0.0);
+  double fx1 = std::min(std::ceil(b.x + maxx), double(dst.width()));
+  double fy0 = std::max(std::floor(b.y + miny), 0.0);
+  double fy1 = std::min(std::ceil(b.y + maxy), double(dst.height()));
+  if (fx0 >= fx1 || fy0 >= fy1) return;
+  int x0 = int(fx0), x1 = int(fx1), y0 = int(fy0), y1 = int(fy1);
+  double du = c / xs, dv = s / ys;  // source step per target pixel to the right
+  double w = b.src_w, h = b.src_h;
+  for (int y = y0; y < y1; ++y) {
+    double dx = x0 + 0.5 - b.x, dy = y + 0.5 - b.y;
+    double u0 = (dx * c - dy * s) / xs + b.origin_x;
+    double v0 = (dx * s + dy * c) / ys + b.origin_y;
+    Pixel* d = dst.row(y);
+    for (int x = x0; x < x1; ++x) {
+      double u = u0 + (x - x0) * du, v = v0 + (x - x0) * dv;
+      if (u < 0 || v < 0 || u >= w || v >= h) continue;
+      put<P>(d[x], b.src->row(int(v))[int(u)], b.colour, b.alpha);
+    }
+  }
+}
+
+template <Paint P>
+void run(Image& dst, const Blit& b) {
+  double c, s;
+  turn(b.angle, c, s);
+  if (std::abs(b.xscale) == 1 && std::abs(b.yscale) == 1 && c == 1) {
+    copy_rows<P>(dst, b);
+  } else {
+    map_back<P>(dst, b, c, s);
+  }
+}
+
+}  // namespace
+
+void blit(Image& dst, const Blit& b) {
+  if (!b.src || b.alpha == 0 || b.src_w <= 0 || b.src_h <= 0) return;
+  if (b.src_w > b.src->width() || b.src_h > b.src->height()) return;
+  if (!(b.xscale != 0 && b.yscale != 0 && std::isfinite(b.xscale) && std::isfinite(b.yscale)))
+    return;
+  if (!std::isfinite(b.angle)) return;
+  switch (b.paint) {
+    case Paint::Plain:
+      run<Paint::Plain>(dst, b);
+      break;
+    case Paint::Tinted:
+      if (b.colour == kWhite) {
+        run<Paint::Plain>(dst, b);
+      } else {
+        run<Paint::Tinted>(dst, b);
+      }
+      break;
+    case Paint::Flat:
+      run<Paint::Flat>(dst, b);
+      break;
+  }
+}
+
+}  // namespace glacimo::raster

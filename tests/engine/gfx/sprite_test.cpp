@@ -1,0 +1,264 @@
+// Sprite drawing: placement, scale about the origin, mirroring, rotation, frames, tint,
+// opacity and silhouettes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/gfx/canvas.hpp"
+#include "pixel_art.hpp"
+
+namespace glacimo {
+namespace {
+
+using test::picture;
+using test::Rows;
+
+struct Placement {
+  const char* name;
+  double x, y;
+  SpriteStyle style;
+  Rows expected;
+};
+
+// A 3 x 2 sprite with its origin at the middle of the lower row (a transparent pixel), and a
+// second frame. Drawn at (3, 3), pixel (i, j) of frame 0 lands on (2 + i, 2 + j).
+class SpritePlacement : public testing::TestWithParam<Placement> {};
+
+TEST_P(SpritePlacement, LandsOnTheExpectedPixels) {
+  const Placement& p = GetParam();
+  Sprite s = test::sprite_of({{"RGB", "Y.."}, {"WWW", "W.."}}, 1, 1);
+  Canvas c(7, 7);
+  c.clear(kBlack, 0);
+  c.draw_sprite(s, p.x, p.y, p.style);
+  EXPECT_EQ(picture(c.frame()), p.expected);
+}
+
+SpriteStyle style(double xs, double ys, double angle, double frame = 0) {
+  SpriteStyle st;
+  st.xscale = xs, st.yscale = ys, st.angle = angle, st.frame = frame;
+  return st;
+}
+
+const Rows kEmptyTop = {".......", "......."};
+Rows with_top(Rows rest) {
+  Rows r = kEmptyTop;
+  r.insert(r.end(), rest.begin(), rest.end());
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, SpritePlacement,
+    testing::Values(
+        Placement{
+            "Plain", 3, 3, {}, with_top({"..RGB..", "..Y....", ".......", ".......", "......."})},
+        // Fractional positions round to the nearest pixel, halves up.
+        Placement{"RoundsHalfUp",
+                  3.5,
+                  2.4,
+                  {},
+                  {".......", "...RGB.", "...Y...", ".......", ".......", ".......", "......."}},
+        Placement{"RoundsDown",
+                  2.49,
+                  3.5,
+                  {},
+                  with_top({".......", ".RGB...", ".Y.....", ".......", "......."})},
+        Placement{"MirroredAboutTheOrigin", 3, 3, style(-1, 1, 0),
+                  with_top({".BGR...", "...Y...", ".......", ".......", "......."})},
+        Placement{"FlippedUpsideDown", 3, 3, style(1, -1, 0),
+                  with_top({"..Y....", "..RGB..", ".......", ".......", "......."})},
+        // Mirrored and half turned is upside down, through the general path this time.
+        Placement{"MirroredHalfTurn", 3, 3, style(-1, 1, 180),
+                  with_top({"..Y....", "..RGB..", ".......", ".......", "......."})},
+        Placement{"DoubleWidthFromTheOrigin", 3, 3, style(2, 1, 0),
+                  with_top({".RRGGBB", ".YY....", ".......", ".......", "......."})},
+        // Counter-clockwise on screen: the row pointing right now points up.
+        Placement{"QuarterTurn",
+                  3,
+                  3,
+                  style(1, 1, 90),
+                  {".......", "..B....", "..G....", "..RY...", ".......", ".......", "......."}},
+        Placement{"HalfTurn", 3, 3, style(1, 1, 180),
+                  with_top({"...Y...", ".BGR...", ".......", ".......", "......."})},
+        Placement{"QuarterTurnBack", 3, 3, style(1, 1, -90),
+                  with_top({"..YR...", "...G...", "...B...", ".......", "......."})},
+        Placement{"FullTurnIsNoTurn", 3, 3, style(1, 1, 720),
+                  with_top({"..RGB..", "..Y....", ".......", ".......", "......."})},
+        // Scaled first, then turned: the doubled width becomes a doubled height.
+        Placement{"DoubleWidthQuarterTurn",
+                  3,
+                  3,
+                  style(2, 1, 90),
+                  {"..B....", "..G....", "..G....", "..RY...", "..RY...", ".......", "......."}},
+        Placement{"FrameWrapsForward", 3, 3, style(1, 1, 0, 3.5),
+                  with_top({"..WWW..", "..W....", ".......", ".......", "......."})},
+        Placement{"FrameWrapsBackward", 3, 3, style(1, 1, 0, -1),
+                  with_top({"..WWW..", "..W....", ".......", ".......", "......."})},
+        Placement{"ClippedAtTheEdges",
+                  0,
+                  1,
+                  {},
+                  {"GB.....", ".......", ".......", ".......", ".......", ".......", "......."}},
+        Placement{"ZeroScaleDrawsNothing", 3, 3, style(0, 1, 0),
+                  with_top({".......", ".......", ".......", ".......", "......."})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasSprite, RotatedSpriteHasNoHoles) {
+  // A solid 8 x 8 block turned by an odd angle stays solid: every pixel whose centre is well
+  // inside the turned square is drawn.
+  Sprite s = test::sprite_of({Rows(8, "WWWWWWWW")}, 4, 4);
+  Canvas c(20, 20);
+  c.clear(kBlack, 0);
+  SpriteStyle st;
+  st.angle = 33;
+  c.draw_sprite(s, 10, 10, st);
+  int drawn = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      drawn += c.frame().at(x, y).a != 0;
+      double dx = x + 0.5 - 10, dy = y + 0.5 - 10;
+      double a = 33 * std::numbers::pi / 180;
+      double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
+      if (std::abs(u) < 3.5 && std::abs(v) < 3.5) {
+        EXPECT_EQ(c.frame().at(x, y).a, 255) << x << "," << y;
+      }
+    }
+  EXPECT_NEAR(drawn, 64, 6);  // about the area of the square
+}
+
+TEST(CanvasSprite, OffsetShiftsDrawing) {
+  Sprite s = test::sprite_of({{"R"}});
+  Canvas c(4, 4);
+  c.clear(kBlack, 0);
+  c.set_offset(100, 200);
+  c.draw_sprite(s, 102, 201);
+  EXPECT_EQ(picture(c.frame()), (Rows{"....", "..R.", "....", "...."}));
+}
+
+struct Shade {
+  const char* name;
+  Pixel source;
+  SpriteStyle style;
+  bool flat;
+  Color flat_colour;
+  Pixel under;
+  Pixel expected;
+};
+
+class SpriteShade : public testing::TestWithParam<Shade> {};
+
+TEST_P(SpriteShade, BlendsAsExpected) {
+  const Shade& p = GetParam();
+  Sprite s;
+  s.frames.emplace_back(1, 1, p.source);
+  Canvas c(1, 1);
+  c.frame().fill(p.under);
+  if (p.flat) {
+    c.draw_sprite_flat(s, 0, 0, p.flat_colour, p.style);
+  } else {
+    c.draw_sprite(s, 0, 0, p.style);
+  }
+  Pixel got = c.frame().at(0, 0);
+  EXPECT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}),
+            (std::vector<int>{p.expected.r, p.expected.g, p.expected.b, p.expected.a}));
+}
+
+SpriteStyle shade(Color tint, double alpha) {
+  SpriteStyle st;
+  st.tint = tint, st.alpha = alpha;
+  return st;
+}
+
+constexpr Pixel kOrange{200, 100, 50, 255};
+constexpr Pixel kBlackPx{0, 0, 0, 255};
+constexpr Pixel kClear{0, 0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, SpriteShade,
+    testing::Values(
+        Shade{"Opaque", kOrange, {}, false, {}, kBlackPx, kOrange},
+        Shade{"TintMultiplies",
+              kOrange,
+              shade({255, 128, 0}, 1),
+              false,
+              {},
+              kBlackPx,
+              {200, 50, 0, 255}},
+        Shade{
+            "HalfOverOpaque", kOrange, shade(kWhite, 0.5), false, {}, kBlackPx, {100, 50, 25, 255}},
+        Shade{"HalfOverClear", kOrange, shade(kWhite, 0.5), false, {}, kClear, {200, 100, 50, 128}},
+        Shade{"PixelAlphaTimesOpacity",
+              {200, 100, 50, 128},
+              shade(kWhite, 0.5),
+              false,
+              {},
+              kClear,
+              {200, 100, 50, 64}},
+        Shade{"HalfOverHalf", {255, 0, 0, 128}, {}, false, {}, {0, 0, 255, 128}, {170, 0, 85, 192}},
+        Shade{"TransparentPixelLeavesTarget", kClear, {}, false, {}, kOrange, kOrange},
+        Shade{"ZeroOpacityLeavesTarget", kOrange, shade(kWhite, 0), false, {}, kBlackPx, kBlackPx},
+        Shade{"FlatReplacesColour", kOrange, {}, true, {10, 20, 30}, kBlackPx, {10, 20, 30, 255}},
+        Shade{"FlatIgnoresTint",
+              kOrange,
+              shade({0, 0, 0}, 1),
+              true,
+              kWhite,
+              kBlackPx,
+              {255, 255, 255, 255}},
+        Shade{"FlatKeepsPixelAlpha",
+              {200, 100, 50, 128},
+              {},
+              true,
+              kWhite,
+              kClear,
+              {255, 255, 255, 128}},
+        Shade{"FlatWithOpacity",
+              kOrange,
+              shade(kWhite, 0.5),
+              true,
+              kWhite,
+              kBlackPx,
+              {128, 128, 128, 255}},
+        Shade{"FlatLeavesTransparentPixels", kClear, {}, true, kWhite, kBlackPx, kBlackPx}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasSprite, FlatSilhouetteFollowsTheTransform) {
+  Sprite s = test::sprite_of({{"RGB", "Y.."}}, 1, 1);
+  Canvas c(7, 7);
+  c.clear(kBlack, 0);
+  SpriteStyle st;
+  st.angle = 90;
+  c.draw_sprite_flat(s, 3, 3, kWhite, st);
+  EXPECT_EQ(picture(c.frame()),
+            (Rows{".......", "..W....", "..W....", "..WW...", ".......", ".......", "......."}));
+}
+
+TEST(CanvasSprite, DrawingViaAnOffscreenImageMatchesDrawingDirectly) {
+  // Alpha accumulates in a transparent image, so composing there first changes nothing.
+  Sprite a = test::sprite_of({{"RRRR", "RRRR"}});
+  Sprite b = test::sprite_of({{"BB", "BB", "BB"}});
+  Canvas direct(6, 4), via(6, 4);
+  direct.frame().fill({90, 160, 40, 255});
+  via.frame().fill({90, 160, 40, 255});
+  auto draw = [&](Canvas& c) {
+    c.draw_sprite(a, 0, 0, shade(kWhite, 0.6));
+    c.draw_sprite(b, 1, 1, shade(kWhite, 0.3));
+  };
+  draw(direct);
+  SurfaceId s = via.create_surface(6, 4);
+  ASSERT_TRUE(via.set_target(s));
+  draw(via);
+  via.reset_target();
+  via.draw_surface(s, 0, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      Pixel p = direct.frame().at(x, y), q = via.frame().at(x, y);
+      EXPECT_NEAR(p.r, q.r, 2) << x << "," << y;
+      EXPECT_NEAR(p.g, q.g, 2) << x << "," << y;
+      EXPECT_NEAR(p.b, q.b, 2) << x << "," << y;
+      EXPECT_EQ(q.a, 255);
+    }
+}
+
+}  // namespace
+}  // namespace glacimo
