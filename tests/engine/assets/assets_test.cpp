@@ -1,0 +1,126 @@
+// Loading a set of asset files (palette first, clashes between files, a failed load that keeps
+// what was loaded) and the game's own bundled assets.
+#include "engine/assets/assets.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace glacimo {
+namespace {
+
+const char* kSprites =
+    "sprite dot\n"
+    "size 1 1\n"
+    "frame\n"
+    "K\n";
+
+std::string strip(const char* name) {
+  std::string s = std::string("font ") + name + "\nheight 1\ncell 2\nspace 1\n";
+  for (int c = '!'; c <= '~'; ++c) s += "glyph " + std::string(1, char(c)) + "\nK\n";
+  return s;
+}
+
+TEST(Assets, LoadsThePaletteFirstWhateverTheOrder) {
+  std::string font = strip("small");
+  std::vector<BundledAsset> files = {
+      {"sprites/a.txt", kSprites}, {"fonts/small.txt", font}, {"palette.txt", "K ink 1 2 3\n"}};
+  Assets a;
+  a.load(files);
+  const Sprite* dot = a.find_sprite("dot");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->frames[0].at(0, 0), (Pixel{1, 2, 3, 255}));
+  ASSERT_NE(a.find_font("small"), nullptr);
+  EXPECT_EQ(&a.font("small"), a.find_font("small"));
+  EXPECT_EQ(a.find_sprite("none"), nullptr);
+  EXPECT_EQ(a.find_font("none"), nullptr);
+  EXPECT_EQ(a.find_sound("none"), nullptr);
+  EXPECT_EQ(a.find_music("none"), nullptr);
+}
+
+TEST(Assets, FaultsNameTheFileAndLine) {
+  struct Case {
+    const char* what;
+    std::vector<BundledAsset> files;
+    std::string file;
+    int line;
+    const char* fault;
+  };
+  const char* pal = "K ink 1 2 3\n";
+  std::vector<Case> cases = {
+      {"no palette", {{"sprites/a.txt", kSprites}}, "assets/palette.txt", 0, "missing"},
+      {"bad palette", {{"palette.txt", "K ink 1 2\n"}}, "assets/palette.txt", 1, "words"},
+      {"same sprite in two files",
+       {{"palette.txt", pal}, {"sprites/a.txt", kSprites}, {"sprites/b.txt", kSprites}},
+       "assets/sprites/b.txt",
+       1,
+       "already defined in assets/sprites/a.txt"},
+      {"sprite with a colour the palette lacks",
+       {{"palette.txt", "W white 255 255 255\n"}, {"sprites/a.txt", kSprites}},
+       "assets/sprites/a.txt",
+       4,
+       "'K'"},
+      {"file of no known kind",
+       {{"palette.txt", pal}, {"levels.txt", ""}},
+       "assets/levels.txt",
+       0,
+       "not a kind of asset"},
+  };
+  for (const Case& c : cases) {
+    Assets a;
+    try {
+      a.load(c.files);
+      ADD_FAILURE() << c.what << ": no AssetError";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file, c.file) << c.what;
+      EXPECT_EQ(e.line, c.line) << c.what;
+      EXPECT_NE(e.fault.find(c.fault), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Assets, AFailedLoadKeepsWhatWasLoaded) {
+  Assets a;
+  a.load(std::vector<BundledAsset>{{"palette.txt", "K ink 1 2 3\n"}, {"sprites/a.txt", kSprites}});
+  const Sprite* dot = a.find_sprite("dot");
+  ASSERT_NE(dot, nullptr);
+  std::vector<BundledAsset> broken = {{"palette.txt", "K ink 9 9 9\n"},
+                                      {"sprites/a.txt", "sprite other\nsize 1 1\nframe\nK\n"},
+                                      {"sprites/b.txt", "sprite x\nframe\n"}};
+  EXPECT_THROW(a.load(broken), AssetError);
+  EXPECT_EQ(a.find_sprite("dot"), dot);
+  EXPECT_EQ(a.find_sprite("other"), nullptr);
+  EXPECT_EQ(a.palette().colour('K'), (Color{1, 2, 3}));
+}
+
+TEST(AssetsDeathTest, AMissingNameIsAProgrammerErrorThatNamesIt) {
+  Assets a;
+  EXPECT_DEATH(a.sprite("penguin_idle"), "sprite named \"penguin_idle\"");
+  EXPECT_DEATH(a.font("nofont"), "font named \"nofont\"");
+  EXPECT_DEATH(a.sound("boom"), "sound named \"boom\"");
+  EXPECT_DEATH(a.music("tune"), "music piece named \"tune\"");
+}
+
+// --- The game's own assets -----------------------------------------------------------------
+
+TEST(BundledAssets, LoadAndHoldTheColoursTheGameNames) {
+  Assets a;
+  ASSERT_NO_THROW(a.load_bundled());
+  const Palette& p = a.palette();
+  std::vector<Color> named = {
+      kBlack,          kWhite,         kInk,           kSky,           {153, 229, 80},
+      {75, 105, 47},   {106, 190, 48}, {248, 232, 64}, {208, 70, 72},  {210, 125, 44},
+      {210, 170, 153}, {118, 66, 138}, {99, 155, 255}, {89, 125, 206}, {222, 238, 214},
+      {113, 149, 161}, {113, 76, 48},  {48, 52, 109},  {55, 148, 110}, {142, 202, 236}};
+  for (Color c : named) {
+    bool found = false;
+    for (const auto& entry : p.by_char) found = found || (entry && *entry == c);
+    EXPECT_TRUE(found) << int(c.r) << " " << int(c.g) << " " << int(c.b);
+  }
+  EXPECT_EQ(p.colour(p.char_by_name.at("white")), kWhite);
+  EXPECT_EQ(p.colour(p.char_by_name.at("ink")), kInk);
+}
+
+}  // namespace
+}  // namespace glacimo
