@@ -76,11 +76,11 @@ void append_fields(std::string& out, std::span<const Field> fields, const Global
 }  // namespace glacimo
 
 // One Field entry naming a member (or array element) of GlobalState.
+// clang-format off
 #define GLACIMO_FIELD(member, type, fallback, lo, hi)                                \
-  ::glacimo::Field {                                                                 \
-#member, type, fallback, lo, hi,                                                   \
-        [](const ::glacimo::GlobalState& g) { return static_cast<double>(g.member); }, \
-        [](::glacimo::GlobalState& g, double v) {                                      \
-          g.member = static_cast<std::remove_cvref_t<decltype(g.member)>>(v);          \
-        } \
-  }
+  ::glacimo::Field{#member, type, fallback, lo, hi,                                  \
+      [](const ::glacimo::GlobalState& g) { return static_cast<double>(g.member); }, \
+      [](::glacimo::GlobalState& g, double v) {                                      \
+        g.member = static_cast<std::remove_cvref_t<decltype(g.member)>>(v);          \
+      }}
+// clang-format on
