@@ -122,5 +122,36 @@ TEST(BundledAssets, LoadAndHoldTheColoursTheGameNames) {
   EXPECT_EQ(p.colour(p.char_by_name.at("ink")), kInk);
 }
 
+TEST(BundledAssets, TheThreeFontsCoverEveryPrintableCharacter) {
+  Assets a;
+  a.load_bundled();
+  struct Expect {
+    const char* name;
+    int spacing, min_height, max_height;
+  };
+  for (Expect e :
+       {Expect{"title", -1, 14, 18}, Expect{"button", 1, 9, 10}, Expect{"menu", 1, 6, 8}}) {
+    const Font* f = a.find_font(e.name);
+    ASSERT_NE(f, nullptr) << e.name;
+    EXPECT_EQ(f->spacing, e.spacing) << e.name;
+    EXPECT_GE(f->line_height, e.min_height) << e.name;
+    EXPECT_LE(f->line_height, e.max_height) << e.name;
+    EXPECT_GT(f->glyph(' ')->width, 0) << e.name;
+    for (int c = Font::kFirstChar; c <= Font::kLastChar; ++c) {
+      const Glyph* g = f->glyph(char(c));
+      ASSERT_NE(g, nullptr) << e.name << " " << char(c);
+      EXPECT_EQ(g, &f->glyphs[size_t(c - Font::kFirstChar)]) << e.name << " " << char(c);
+      EXPECT_EQ(g->image.height(), f->line_height) << e.name << " " << char(c);
+      // Tintable: every pixel drawn is white.
+      for (int y = 0; y < g->image.height(); ++y) {
+        for (int x = 0; x < g->image.width(); ++x) {
+          Pixel px = g->image.at(x, y);
+          EXPECT_TRUE(px.a == 0 || px == opaque(kWhite)) << e.name << " " << char(c);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glacimo

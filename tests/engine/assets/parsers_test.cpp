@@ -2,9 +2,11 @@
 // fault they report for malformed input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/assets.hpp"
+#include "engine/random.hpp"
 
 namespace glacimo {
 namespace {
@@ -304,6 +306,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"duplicate font", kStrip + kStrip, glyph_line('~') + 3, "already defined"},
         BadCase{"header after the first glyph", replaced(kStrip, "glyph B", "cell 4\nglyph B"),
                 glyph_line('B'), "before the first glyph"}));
+
+// --- Damaged texts ---------------------------------------------------------------------------
+
+// Damages a text as an editor slip would: a character changed, a line lost or doubled.
+std::string damaged(std::string text, Random& rng) {
+  int edits = int(rng.irandom_range(1, 3));
+  for (int e = 0; e < edits && !text.empty(); ++e) {
+    size_t at = static_cast<size_t>(rng.irandom(static_cast<long long>(text.size()) - 1));
+    size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    switch (rng.irandom(2)) {
+      case 0:
+        text[at] = rng.choose({' ', '\n', '#', '.', 'W', 'K', 'Q', '9', '-', '~'});
+        break;
+      case 1:
+        text.erase(begin, end - begin);
+        break;
+      default:
+        text.insert(begin, text.substr(begin, end - begin));
+        break;
+    }
+  }
+  return text;
+}
+
+TEST(DamagedTexts, GiveAResultOrAnAssetErrorOnOneOfTheirLines) {
+  Random rng(20240601);
+  std::string sprite_text =
+      "sprite a\nsize 3 2\norigin 1 2\nbox 0 0 2 1\nframes 2\nframe\n"
+      "KW.\n.r.\nframe\n...\nW.W\nsprite b\nsize 1 1\nframe\nK\n";
+  std::string font_text = test_strip("f", 3);
+  Palette palette = test_palette();
+  int errors = 0;
+  for (int i = 0; i < 400; ++i) {
+    bool sprite = i % 2 == 0;
+    std::string text = damaged(sprite ? sprite_text : font_text, rng);
+    int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    try {
+      if (sprite) {
+        parse_sprites("s.txt", text, palette);
+      } else {
+        parse_fonts("f.txt", text, palette);
+      }
+    } catch (const AssetError& e) {
+      ++errors;
+      EXPECT_GE(e.line, 1) << text;
+      EXPECT_LE(e.line, lines) << text;
+      EXPECT_FALSE(e.fault.empty());
+    }
+  }
+  EXPECT_GT(errors, 200);  // most damage is caught
+}
 
 }  // namespace
 }  // namespace glacimo

@@ -1,0 +1,132 @@
+// Reading and writing stored records, and the numeric fields of their record texts.
+#include "persistence/record_io.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "persistence/codec.hpp"
+#include "persistence/ini.hpp"
+
+namespace glacimo {
+
+namespace {
+
+std::string bad_name(std::string_view name) { return std::string(name) + ".bad"; }
+
+void set_aside(Storage& storage, std::string_view name) {
+  const std::string bad = bad_name(name);
+  if (storage.exists(bad)) storage.remove(bad);
+  storage.rename(name, bad);
+}
+
+bool is_record_text(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  return text.find('|') != std::string_view::npos;
+}
+
+bool fits(const Field& field, double v) {
+  if (v < field.lo || v > field.hi) return false;
+  switch (field.type) {
+    case Field::Type::kReal:
+      return true;
+    case Field::Type::kInt:
+      return v == std::trunc(v);
+    case Field::Type::kFlag:
+      return v == 0 || v == 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+StoredRecord read_stored_record(Storage& storage, std::string_view name) {
+  StoredRecord record;
+  std::optional<std::string> file = storage.read(name);
+  if (!file) return record;
+  const IniValue ini = ini_read(*file);
+  if (!ini.found && !ini.has_content) return record;
+  if (ini.found && ini.value.empty()) return record;
+  std::optional<std::string> text;
+  if (ini.found) text = decode(ini.value);
+  if (!text || !is_record_text(*text)) {
+    set_aside(storage, name);
+    record.outcome = LoadOutcome::kDamaged;
+    return record;
+  }
+  record.outcome = LoadOutcome::kLoaded;
+  record.file = std::move(*file);
+  record.text = std::move(*text);
+  return record;
+}
+
+bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
+                         Random& random) {
+  return storage.write(name, ini_text(encode(text, random)));
+}
+
+void keep_copy_aside(Storage& storage, std::string_view name, std::string_view file) {
+  storage.write(bad_name(name), file);
+}
+
+std::vector<std::string_view> split_items(std::string_view text, bool* cut_off) {
+  std::vector<std::string_view> items;
+  for (size_t bar; (bar = text.find('|')) != std::string_view::npos;) {
+    items.push_back(text.substr(0, bar));
+    text.remove_prefix(bar + 1);
+  }
+  if (cut_off) *cut_off = !text.empty();
+  return items;
+}
+
+std::optional<double> parse_number(std::string_view item) {
+  while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+  while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+  if (item.starts_with('+')) item.remove_prefix(1);
+  if (item.empty() || item.front() == '+') return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+  // Huge and vanishing exponents report out of range; "inf" and "nan" parse but are no number.
+  if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void append_number(std::string& out, double value) {
+  if (value == 0) value = 0;  // no "-0"
+  char buffer[400];           // the widest double in plain notation has 309 digits and sign
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  out.append(buffer, error == std::errc() ? end : buffer);
+}
+
+void apply_defaults(std::span<const Field> fields, GlobalState& state) {
+  for (const Field& field : fields) field.set(state, field.fallback);
+}
+
+bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
+                 GlobalState& state) {
+  bool all_usable = true;
+  for (size_t i = 0; i < fields.size() && i < items.size(); ++i) {
+    const std::optional<double> v = parse_number(items[i]);
+    if (v && fits(fields[i], *v)) {
+      fields[i].set(state, *v);
+    } else {
+      fields[i].set(state, fields[i].fallback);
+      all_usable = false;
+    }
+  }
+  return all_usable;
+}
+
+void append_fields(std::string& out, std::span<const Field> fields, const GlobalState& state) {
+  for (const Field& field : fields) {
+    append_number(out, field.get(state));
+    out += '|';
+  }
+}
+
+}  // namespace glacimo

@@ -1,0 +1,86 @@
+// What every save record shares: reading its stored value from a file (setting a damaged file
+// aside), writing it, the record text's items and numbers, and tables of numeric fields.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/random.hpp"
+#include "frame/global_state.hpp"
+#include "platform/storage.hpp"
+
+namespace glacimo {
+
+// How loading a record went.
+enum class LoadOutcome {
+  kMissing,   // no stored value: the record took its defaults
+  kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
+  kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
+              // the file was kept as "<name>.bad"
+  kDamaged,   // the stored value was not a record: the record took its defaults and the file
+              // was renamed to "<name>.bad"
+};
+
+// The record text stored in a file. Missing file, key or value: kMissing. A file that holds no
+// key "A" in section "A" though it holds text, a value that does not decode, or a text that is
+// not a record text (printable ASCII with at least one "|"): kDamaged, and the file has been
+// renamed aside. Otherwise kLoaded with the file's contents and the record text.
+struct StoredRecord {
+  LoadOutcome outcome = LoadOutcome::kMissing;
+  std::string file;
+  std::string text;
+};
+StoredRecord read_stored_record(Storage& storage, std::string_view name);
+
+// Encodes the record text and stores it as the file's only value.
+bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
+                         Random& random);
+
+// Keeps the contents of a file whose items were not all usable as "<name>.bad".
+void keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
+
+// The items of a record text: the parts each followed by "|". Text after the last "|" is not an
+// item (every record ends with "|", so it is the cut-off rest of one); `cut_off` says if there
+// was any.
+std::vector<std::string_view> split_items(std::string_view text, bool* cut_off);
+
+// A finite decimal number (blanks around it and a leading "+" allowed), or nothing.
+std::optional<double> parse_number(std::string_view item);
+// Appends the number in plain decimal notation, the shortest that reads back exactly.
+void append_number(std::string& out, double value);
+
+// A numeric field of the global state, as a record stores it.
+struct Field {
+  enum class Type { kInt, kReal, kFlag };
+  std::string_view name;
+  Type type;
+  double fallback;  // the default
+  double lo, hi;    // the values the field can hold
+  double (*get)(const GlobalState&);
+  void (*set)(GlobalState&, double);
+};
+
+void apply_defaults(std::span<const Field> fields, GlobalState& state);
+// Reads fields[i] from items[i] for as many as both have. An unusable item (not a number, not
+// whole for a whole field, outside the field's range) leaves its field at the default. Returns
+// false if any item was unusable.
+bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
+                 GlobalState& state);
+// Appends each field's value followed by "|".
+void append_fields(std::string& out, std::span<const Field> fields, const GlobalState& state);
+
+}  // namespace glacimo
+
+// One Field entry naming a member (or array element) of GlobalState.
+// clang-format off
+#define GLACIMO_FIELD(member, type, fallback, lo, hi)                                \
+  ::glacimo::Field{#member, type, fallback, lo, hi,                                  \
+      [](const ::glacimo::GlobalState& g) { return static_cast<double>(g.member); }, \
+      [](::glacimo::GlobalState& g, double v) {                                      \
+        g.member = static_cast<std::remove_cvref_t<decltype(g.member)>>(v);          \
+      }}
+// clang-format on

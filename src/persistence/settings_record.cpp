@@ -1,0 +1,41 @@
+// The three settings fields in their stored order.
+#include "persistence/settings_record.hpp"
+
+#include <array>
+
+namespace glacimo {
+
+namespace {
+
+constexpr std::array kFields = {
+    GLACIMO_FIELD(soundvolume, Field::Type::kReal, 1, 0, 1),
+    GLACIMO_FIELD(musicvolume, Field::Type::kReal, 0, 0, 1),
+    GLACIMO_FIELD(controls, Field::Type::kInt, 0, 0, 2),
+};
+
+}  // namespace
+
+void default_settings(GlobalState& state) { apply_defaults(kFields, state); }
+
+LoadOutcome load_settings(GlobalState& state, Storage& storage) {
+  default_settings(state);
+  const StoredRecord stored = read_stored_record(storage, kSettingsFile);
+  if (stored.outcome != LoadOutcome::kLoaded) return stored.outcome;
+  bool cut_off = false;
+  const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
+  if (read_fields(kFields, items, state) && !cut_off) return LoadOutcome::kLoaded;
+  keep_copy_aside(storage, kSettingsFile, stored.file);
+  return LoadOutcome::kRepaired;
+}
+
+bool save_settings(const GlobalState& state, Storage& storage, Random& random) {
+  return write_stored_record(storage, kSettingsFile, settings_record_text(state), random);
+}
+
+std::string settings_record_text(const GlobalState& state) {
+  std::string text;
+  append_fields(text, kFields, state);
+  return text;
+}
+
+}  // namespace glacimo

@@ -1,0 +1,24 @@
+// The settings record ("opt.vkd"): the two volumes and the control scheme, for all episodes.
+#pragma once
+
+#include <string>
+
+#include "engine/random.hpp"
+#include "frame/global_state.hpp"
+#include "persistence/record_io.hpp"
+#include "platform/storage.hpp"
+
+namespace glacimo {
+
+inline constexpr std::string_view kSettingsFile = "opt.vkd";
+
+// Full sound, no music, tilt controls.
+void default_settings(GlobalState& state);
+// Reads the settings over their defaults. A volume outside 0..1 or a scheme other than 0, 1, 2
+// takes its default.
+LoadOutcome load_settings(GlobalState& state, Storage& storage);
+bool save_settings(const GlobalState& state, Storage& storage, Random& random);
+
+std::string settings_record_text(const GlobalState& state);
+
+}  // namespace glacimo

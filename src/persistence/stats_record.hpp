@@ -1,0 +1,34 @@
+// The statistics record ("set.vkd"): the four currency balances, lifetime totals, best scores,
+// unlocked episodes and the two format flags, shared by all episodes.
+#pragma once
+
+#include <string>
+
+#include "engine/random.hpp"
+#include "frame/global_state.hpp"
+#include "persistence/record_io.hpp"
+#include "platform/storage.hpp"
+
+namespace glacimo {
+
+inline constexpr std::string_view kStatsFile = "set.vkd";
+
+// The balance field that holds the running balance of an episode: gems (2), pumpkins (3),
+// snowballs (4), coins for any other value.
+double& episode_balance(GlobalState& state, int lvl);
+
+// Every statistics field to its default, and the running balance to 0.
+void default_stats(GlobalState& state);
+
+// Reads the statistics over their defaults, takes the running balance of the current episode
+// from its balance field (not when nothing is stored), then: a record from before the first
+// finished run gives its best score to episode 1; episode 1 is unlocked; in October (month 10)
+// a locked episode 3 and in December (12) a locked episode 4 get a pending unlock and newlevel.
+LoadOutcome load_stats(GlobalState& state, Storage& storage, int month);
+
+// Stores the running balance into the current episode's balance field, then writes the record.
+bool save_stats(GlobalState& state, Storage& storage, Random& random);
+
+std::string stats_record_text(const GlobalState& state);
+
+}  // namespace glacimo
