@@ -219,6 +219,7 @@ void World::change_screen(int target) {
   collect_garbage();
 
   const Screen& s = screens_[size_t(target)];
+  view.x = view.y = 0;  // every screen starts looking at its top-left corner
   current_screen_index_ = target;
   current_screen_ = s.name;
   for (const auto& start : s.start) create_by_name(start.kind, start.x, start.y);

@@ -94,6 +94,14 @@ class World {
       if (e->active()) fn(static_cast<T&>(*e));
     }
   }
+  // The same by a kind known only at run time (a stored or tabled kind name).
+  template <typename Fn>
+  void each_of(const KindInfo& k, Fn&& fn) const {
+    const auto& list = families_[size_t(k.id)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+      if (list[i]->active()) fn(*list[i]);
+  }
   template <typename T>
   int count() const {
     return count_kind(T::static_kind());

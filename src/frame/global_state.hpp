@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/handle.hpp"
+
 namespace glacimo {
+
+struct Font;
 
 struct GlobalState {
   // Start-up values.
@@ -131,6 +135,21 @@ struct GlobalState {
   // the tier 1..4 of each, first to be used first.
   std::vector<std::string> objectives_list;
   std::vector<int> tier_list;
+
+  // --- Start-up values set by the start-up controller ----------------------------------
+  bool intro = true;              // the title has not yet made its first entrance
+  int gamesthissession = 0;       // runs finished since the start; reset by a new episode
+  bool newbestscore = false;      // the last run beat the episode's best score
+  int gameswithoutobjective = 0;  // reminder counter for unclaimed objective rewards
+  int gameswithoutshop = 0;       // reminder counter for runs without any currency spent
+  std::string screenshot_name = "screenshot";  // prefix of the screenshot files
+  std::string current_screen;                  // file of the last run's screenshot
+  const Font* titleFont = nullptr;
+  const Font* buttonFont = nullptr;
+  const Font* menuFont = nullptr;
+  // The three objective slots: the objective shown in each and where it slides in from.
+  std::array<EntityHandle, 3> objective{};
+  std::array<double, 3> objective_x{}, objective_y{};
 };
 
 }  // namespace glacimo

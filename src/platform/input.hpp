@@ -7,7 +7,8 @@
 namespace glacimo {
 
 // The game's keys. Controllers map onto them in the desktop backend.
-enum class Key { Left, Right, Up, Down, Space, Enter, Back, Count };
+// Digit1..Digit4 exist on keyboards only.
+enum class Key { Left, Right, Up, Down, Space, Enter, Back, Digit1, Digit2, Digit3, Digit4, Count };
 
 struct TouchPoint {
   bool held = false;      // down now

@@ -1,0 +1,251 @@
+#include "frame/control.hpp"
+
+#include <cmath>
+
+#include "frame/game.hpp"
+#include "frame/pause.hpp"
+#include "persistence/objectives_record.hpp"
+#include "persistence/settings_record.hpp"
+#include "persistence/stats_record.hpp"
+#include "persistence/upgrade_record.hpp"
+#include "screens/widgets.hpp"
+
+namespace glacimo {
+
+namespace {
+
+constexpr std::array<Color, 14> kConfettiColours = {{
+    {153, 229, 80}, {75, 105, 47},   {106, 190, 48}, {248, 232, 64},  {208, 70, 72},
+    {210, 125, 44}, {210, 170, 153}, {118, 66, 138}, {99, 155, 255},  {89, 125, 206},
+    {222, 238, 214}, {113, 149, 161}, {113, 76, 48}, {48, 52, 109},
+}};
+
+constexpr Color kOverlayBlend{222, 238, 214};
+constexpr Color kHalloweenClear{118, 66, 138};
+constexpr Color kChristmasClear{142, 202, 236};  // the sky blended 25 % toward white
+
+// What the back key does on each screen; screens not listed ignore it.
+enum class BackAction { EndGame, PauseRun, PressButtons };
+struct BackRule {
+  std::string_view screen;
+  BackAction action;
+  std::string_view kind;  // the kind whose presence or buttons the action needs
+};
+constexpr BackRule kBackKeyTable[] = {
+    {"menu", BackAction::EndGame, ""},
+    {"level", BackAction::PauseRun, "objPlayer"},
+    {"shop", BackAction::PressButtons, "objBackButton"},
+    {"about", BackAction::PressButtons, "objBackButton"},
+    {"options", BackAction::PressButtons, "objBackButton"},
+    {"statistics", BackAction::PressButtons, "objBackButton"},
+    {"controlselect", BackAction::EndGame, ""},
+    {"levelselect", BackAction::EndGame, ""},
+    {"newtopscore", BackAction::PressButtons, "objBackButtonIcon"},
+};
+
+const Sprite* backdrop_image(Game& g, std::string_view name) {
+  return g.has_assets() ? g.assets().find_sprite(name) : nullptr;
+}
+
+}  // namespace
+
+Game& objControl::game() const { return glacimo::game(*this); }
+
+void objControl::on_create() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  persistent = true;
+  visible = false;
+
+  // 1. Every start of the application plays differently.
+  if (g.has_platform()) g.random().set_seed(g.platform().clock_seed());
+
+  // 2 and 3. The file-name tables and the start-up values.
+  s.data_file_name = {"", "stats.vkd", "stats2.vkd", "stats3.vkd", "stats4.vkd"};
+  s.objectives_file_name = {"", "obj.vkd", "obj2.vkd", "obj3.vkd", "obj4.vkd"};
+  s.lvl = 0;
+  s.paused = false;
+  s.mobile = g.has_platform() && g.platform().device().mobile;
+  s.intro = true;
+  s.coinsadd = 0;
+  s.gamesthissession = 0;
+  s.newbestscore = false;
+  s.gameswithoutobjective = 0;
+  s.gameswithoutshop = 0;
+  s.newlevel = false;
+  s.unlock = {};
+  s.screenshot_name = "screenshot";
+  s.current_screen = "";
+
+  // 4.
+  back_x = back_y = 0;
+  confetti_colours = kConfettiColours;
+
+  // 5.
+  layoutObjectiveSlots();
+
+  // 6 and 7. The statistics, and the one-time reset of every episode's objectives: they are
+  // built afresh from the defaults when each episode is next loaded.
+  default_stats(s);
+  if (g.has_platform()) {
+    Storage& storage = g.platform().storage();
+    load_stats(s, storage, g.platform().device().month);
+    if (!s.played1_3) {
+      for (int e = 1; e <= 4; ++e) storage.remove(s.objectives_file_name[size_t(e)]);
+      s.played1_3 = true;
+      save_stats(s, storage, g.random());
+    }
+  }
+
+  // 8.
+  default_settings(s);
+  if (g.has_platform()) load_settings(s, g.platform().storage());
+
+  // 9. The fonts carry their extra spacing in their glyph strips.
+  if (g.has_assets()) {
+    s.titleFont = g.assets().find_font("title");
+    s.buttonFont = g.assets().find_font("button");
+    s.menuFont = g.assets().find_font("menu");
+  }
+
+  // 10. Drawing defaults: centred text, white.
+  g.canvas().reset_draw_state();
+  g.canvas().set_font(s.buttonFont);
+
+  // 11. On a phone the game fills the screen and keeps it awake.
+  if (s.mobile && g.has_platform()) {
+    g.platform().set_fullscreen(true);
+    g.platform().keep_screen_on(true);
+  }
+
+  // 12. One frame later the start-up screens begin.
+  set_timer(0, 1);
+}
+
+void objControl::on_timer(int n) {
+  if (n == 0) world().goto_next_screen();
+}
+
+void objControl::on_destroy() {
+  GlobalState& s = game().state;
+  s.titleFont = s.buttonFont = s.menuFont = nullptr;  // the fonts are released with it
+}
+
+void objControl::on_step() {
+  if (game().input().key_pressed(Key::Back)) back_key();
+}
+
+void objControl::back_key() {
+  World& w = world();
+  // An open message box takes the key: every one of them closes, and nothing else happens.
+  if (w.exists<objMessageBox>()) {
+    w.each<objMessageBox>([](objMessageBox& box) { box.close(); });
+    return;
+  }
+  for (const BackRule& rule : kBackKeyTable) {
+    if (rule.screen != w.screen()) continue;
+    const KindInfo* kind = rule.kind.empty() ? nullptr : KindRegistry::instance().find(rule.kind);
+    switch (rule.action) {
+      case BackAction::EndGame:
+        w.end_game();
+        break;
+      case BackAction::PauseRun:
+        if (kind != nullptr && w.first_kind(*kind) != nullptr) game_pause(*this);
+        break;
+      case BackAction::PressButtons:
+        if (kind != nullptr && kind->is_a(objButton::static_kind()))
+          w.each_of(*kind, [](Entity& b) { static_cast<objButton&>(b).onPress(); });
+        break;
+    }
+    return;
+  }
+}
+
+void objControl::applyBackdrop() {
+  Game& g = game();
+  Backdrop& b = g.world().backdrop;
+  BackdropLayer& l0 = b.layers[0];
+  l0.hscroll = l0.vscroll = 0;
+  l0.foreground = false;
+  l0.blend = kWhite;
+  l0.alpha = 1;
+  l0.x = back_x;
+  l0.y = back_y;
+  l0.visible = false;
+  b.layers[1].visible = false;
+  b.layers[2].visible = false;
+
+  switch (g.state.lvl) {
+    case 2:
+      l0.visible = true;
+      l0.image = backdrop_image(g, "bg_castle");
+      l0.x = l0.y = 0;
+      back_x = back_y = 0;
+      break;
+    case 3:
+      l0.visible = true;
+      l0.image = backdrop_image(g, "bg_halloween_overlay");
+      l0.blend = kOverlayBlend;
+      l0.alpha = 0.5;
+      l0.hscroll = 0.25;
+      l0.foreground = true;
+      b.clear = kHalloweenClear;
+      break;
+    case 4: {
+      l0.visible = true;
+      l0.image = backdrop_image(g, "bg_christmas_overlay");
+      l0.blend = kOverlayBlend;
+      l0.alpha = 0.5;
+      l0.hscroll = 0.1;
+      l0.vscroll = 0.2;
+      l0.foreground = true;
+      BackdropLayer& l1 = b.layers[1];
+      l1.visible = true;
+      l1.image = backdrop_image(g, "bg_christmas_back");
+      l1.hscroll = l1.vscroll = 0;
+      l1.alpha = 1;
+      BackdropLayer& l2 = b.layers[2];
+      l2.visible = true;
+      l2.image = backdrop_image(g, "bg_christmas_overlay2");
+      l2.alpha = 0.25;
+      l2.hscroll = 0.05;
+      l2.vscroll = 0.1;
+      b.clear = kChristmasClear;
+      break;
+    }
+    default:  // the first episode, and before any episode is chosen
+      b.clear = kSky;
+      break;
+  }
+}
+
+void objControl::layoutObjectiveSlots() {
+  GlobalState& s = game().state;
+  const View& v = world().view;
+  for (int i = 0; i < 3; ++i) {
+    s.objective[size_t(i)].reset();
+    s.objective_x[size_t(i)] = std::round(-v.width / 2);
+    s.objective_y[size_t(i)] = std::round(v.height * 0.35 + 4) + 29 * i;
+  }
+}
+
+void objControl::loadEpisode() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  default_data(s);
+  if (g.has_platform()) load_data(s, g.platform().storage());
+  default_stats(s);
+  if (g.has_platform()) {
+    load_stats(s, g.platform().storage(), g.platform().device().month);
+    load_objectives(s, g.platform().storage());
+  }
+  s.newbestscore = false;
+  s.coinsadd = 0;
+}
+
+void change_room(Game& game, std::string_view screen) {
+  // The software renderer caches no texture pages, so there is nothing to release.
+  game.world().goto_screen(screen);
+}
+
+}  // namespace glacimo

@@ -1,0 +1,41 @@
+// The start-up controller objControl: created once on the start screen, alive until the game
+// ends. It seeds the random generator, sets the start-up values of the global state, reads the
+// statistics and settings records, picks the fonts, and a frame later moves on to the start-up
+// screens. Afterwards it loads episodes, applies the episode's backdrop, lays out the
+// objective slots and handles the back key on every screen.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/entity.hpp"
+#include "engine/gfx/color.hpp"
+
+namespace glacimo {
+
+class Game;
+
+class objControl : public Entity {
+  GLACIMO_KIND(objControl, Entity)
+ public:
+  double back_x = 0, back_y = 0;  // offset of backdrop layer 0, carried across screens
+  std::array<Color, 14> confetti_colours{};
+
+  void on_create() override;
+  void on_destroy() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void on_game_end() override { destroy(); }
+
+  void loadEpisode();           // user action 0
+  void applyBackdrop();         // user action 1
+  void layoutObjectiveSlots();  // user action 2
+  void back_key();
+
+  Game& game() const;
+};
+
+// Releases what drawing cached, then goes to the screen.
+void change_room(Game& game, std::string_view screen);
+
+}  // namespace glacimo

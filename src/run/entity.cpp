@@ -1,0 +1,22 @@
+#include "run/entity.hpp"
+
+#include "engine/assets/sprite.hpp"
+#include "engine/gfx/canvas.hpp"
+
+namespace glacimo {
+
+void objDrawer::on_draw(Canvas& canvas) {
+  // The silhouette uses the stored picture unchanged: no mirroring, scaling or rotation.
+  static constexpr double kNudges[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  world().each<objEntity>([&](objEntity& e) {
+    if (!e.outline || !e.visible || e.sprite == nullptr || e.sprite->frame_count() == 0) return;
+    SpriteStyle style;
+    style.frame = e.image_index;
+    for (const auto& n : kNudges)
+      canvas.draw_sprite_flat(*e.sprite, e.x + n[0] + x_offset, e.y + n[1] + y_offset, kBlack,
+                              style);
+  });
+  // The solids' outline pictures join here with the solids.
+}
+
+}  // namespace glacimo

@@ -1,0 +1,60 @@
+#include "screens/menu_standin.hpp"
+
+#include <string>
+
+#include "engine/gfx/canvas.hpp"
+#include "frame/control.hpp"
+#include "frame/game.hpp"
+#include "frame/text.hpp"
+#include "screens/widgets.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr const char* kEpisodeNames[] = {"NO EPISODE YET", "THE FIRST EPISODE", "CASTLE",
+                                         "HALLOWEEN", "CHRISTMAS"};
+constexpr Key kDigits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
+}  // namespace
+
+void objMenuStandIn::on_create() {
+  if (auto* control = world().first<objControl>()) control->applyBackdrop();
+}
+
+void objMenuStandIn::choose_episode(int lvl) {
+  Game& g = game(*this);
+  g.state.lvl = lvl;
+  g.state.paused = false;
+  if (auto* control = world().first<objControl>()) {
+    control->loadEpisode();
+    control->applyBackdrop();
+  }
+}
+
+void objMenuStandIn::on_step() {
+  ++blink_;
+  const InputState& in = game(*this).input();
+  if (game(*this).state.paused) return;  // a message box is open
+  for (int i = 0; i < 4; ++i)
+    if (in.key_pressed(kDigits[i])) choose_episode(i + 1);
+  if (in.key_pressed(Key::Enter)) {
+    const int lvl = game(*this).state.lvl;
+    messagebox(game(*this), std::string(kEpisodeNames[lvl]) +
+                                "#The shaft is still being dug.#Press BACK to close.");
+  }
+}
+
+void objMenuStandIn::on_draw_overlay(Canvas& canvas) {
+  const GlobalState& s = game(*this).state;
+  const double w = world().view.width;
+  DrawStateGuard keep(canvas);
+  canvas.set_font(s.titleFont);
+  draw_text_outlined_scale(canvas, w / 2, 70, "GLACIMO", kInk, kWhite, 2);
+  canvas.set_font(s.buttonFont);
+  if ((blink_ / 30) % 2 == 0) draw_text_outlined(canvas, w / 2, 190, "PRESS ENTER", kBlack, kWhite);
+  canvas.set_font(s.menuFont);
+  draw_text_outlined(canvas, w / 2, 230, "KEYS 1 TO 4 CHOOSE THE EPISODE", kBlack, kWhite);
+  draw_text_outlined(canvas, w / 2, 244, kEpisodeNames[s.lvl], kBlack, Color{248, 232, 64});
+  canvas.set_font(s.buttonFont);
+}
+
+}  // namespace glacimo

@@ -1,0 +1,21 @@
+// A plain menu until the real one is built: the title, "PRESS ENTER", and the keys 1 to 4
+// choosing the episode.
+#pragma once
+
+#include "engine/entity.hpp"
+
+namespace glacimo {
+
+class objMenuStandIn : public Entity {
+  GLACIMO_KIND(objMenuStandIn, Entity)
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_draw_overlay(Canvas& canvas) override;
+
+ private:
+  void choose_episode(int lvl);
+  int blink_ = 0;
+};
+
+}  // namespace glacimo

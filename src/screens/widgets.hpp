@@ -1,0 +1,79 @@
+// The buttons every screen is made of: the base button (objButton) with the press logic and
+// drawing every button shares, and the modal boxes (objMessageBox, objQuestionBox).
+#pragma once
+
+#include <string>
+
+#include "engine/entity.hpp"
+#include "engine/handle.hpp"
+
+namespace glacimo {
+
+class Game;
+
+class objButton : public Entity {
+  GLACIMO_KIND(objButton, Entity)
+ public:
+  static constexpr int kIdleLook = 0, kPressedLook = 2, kDisabledLook = 3;
+
+  bool pressed = false;  // a press began on it and has not been released
+  std::string text = "Button";
+  bool enabled = true;
+  bool pauseable = true;  // ignores presses while the game is paused
+  bool sound = true;      // clicks on press and release
+
+  void on_create() override;
+  void on_end_step() override;
+  void on_draw(Canvas& canvas) override;
+  // What a completed press does.
+  virtual void onPress() {}
+
+  Game& game() const;
+
+ protected:
+  // True if the point (view pixels) lies strictly inside the button's box.
+  bool strictly_inside(double view_x, double view_y) const;
+  int look() const { return !enabled ? kDisabledLook : pressed ? kPressedLook : kIdleLook; }
+  void click();
+  void draw_label(Canvas& canvas, double label_x, double label_y) const;
+};
+
+// A modal box with a text: it pauses the game while it is open, and a tap on it (or the back
+// key) closes it.
+class objMessageBox : public objButton {
+  GLACIMO_KIND(objMessageBox, objButton)
+ public:
+  static constexpr double kDepth = -20000;
+  int icon = -1;  // index in the shop-item icon strip; -1 for none
+  double width = 120;
+
+  void on_create() override;
+  void on_destroy() override;
+  void on_step() override;
+  void on_draw(Canvas& canvas) override;
+  void onPress() override { close(); }
+  void close() { destroy(); }
+};
+
+// Drawn like a message box, with a NO and a YES button; neither has an action yet.
+class objQuestionBox : public objButton {
+  GLACIMO_KIND(objQuestionBox, objButton)
+ public:
+  int icon = -1;
+  double width = 120;
+
+  void on_create() override;
+  void on_destroy() override;
+  void on_step() override;
+  void on_draw(Canvas& canvas) override;
+
+ private:
+  void place_buttons();
+  Ref<objButton> no_, yes_;
+};
+
+// The shared routines that open the boxes; the boxes place themselves.
+objMessageBox& messagebox(Game& game, const std::string& text);
+objQuestionBox& questionbox(Game& game, const std::string& text, int icon);
+
+}  // namespace glacimo
