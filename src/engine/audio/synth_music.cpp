@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <string>
 
