@@ -87,8 +87,10 @@ VoiceHandle Mixer::play(const SoundBuffer& sound, int priority, double gain, dou
   v.info.pitch = sane_pitch(pitch);
   v.info.looping = loop;
   v.started = next_start_++;
-  // A new sound starts at its gain: the synthesizer gives every sound its own fade-in.
-  v.applied_gain = v.target_gain = v.info.gain;
+  // A one-shot sound starts at its gain, as the synthesizer gives each its own fade-in; a loop
+  // may start anywhere in its wave (music with a wrapped release tail), so it is eased in.
+  v.applied_gain = loop ? 0 : v.info.gain;
+  v.fade_to(v.info.gain);
   voices_.push_back(v);  // within the reserved capacity: no allocation
   return v.info.handle;
 }

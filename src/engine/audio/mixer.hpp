@@ -46,8 +46,8 @@ class Mixer {
   // Starts a sound (the buffer must outlive its playing). With every voice busy, the
   // lowest-priority voice whose priority is not above the new sound's gives way (the oldest
   // of equals); if every voice outranks it, the new sound does not play and the handle is
-  // empty. Gain and pitch changes and stops are eased over a few milliseconds, so they never
-  // click; an empty buffer does not play.
+  // empty. Gain changes, pauses, stops and the start of a loop are eased over a few
+  // milliseconds so they never click; an empty buffer does not play.
   VoiceHandle play(const SoundBuffer& sound, int priority, double gain, double pitch, bool loop);
   void stop(VoiceHandle h);
   void stop_all();

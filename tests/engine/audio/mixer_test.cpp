@@ -148,12 +148,14 @@ TEST(MixerLooping, WrapsSeamlesslyAndKeepsPlaying) {
   Mixer m;
   VoiceHandle h = m.play(s, 1, 1, 1, true);
   std::vector<float> out = mix(m, 4003);
-  for (size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], s.samples[i % 4]);
+  EXPECT_LT(out[0], 0.01f);  // a loop is eased in, as it may start anywhere in its wave
+  for (size_t i = 1000; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], s.samples[i % 4]);
   EXPECT_TRUE(m.playing(h));
 
   // At half speed the frame between the last and first sample reads across the seam.
   Mixer slow;
   slow.play(s, 1, 1, 0.5, true);
+  mix(slow, 1000);
   out = mix(slow, 10);
   std::vector<float> want{0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.25f, 0.1f, 0.15f};
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(out[i], want[i], 1e-6) << "frame " << i;
@@ -162,8 +164,8 @@ TEST(MixerLooping, WrapsSeamlesslyAndKeepsPlaying) {
 TEST(MixerStop, StopsFadesQuicklyAndFreesTheVoice) {
   SoundBuffer s = constant(0.5f, 100'000);
   Mixer m;
-  VoiceHandle a = m.play(s, 1, 1, 1, true);
-  VoiceHandle b = m.play(s, 1, 0.5, 1, true);
+  VoiceHandle a = m.play(s, 1, 1, 1, false);
+  VoiceHandle b = m.play(s, 1, 0.5, 1, false);
   mix(m, 10);
   m.stop(a);
   EXPECT_FALSE(m.playing(a));
