@@ -43,7 +43,7 @@ void objMenuStandIn::on_step() {
   }
 }
 
-void objMenuStandIn::on_draw_overlay(Canvas& canvas) {
+void objMenuStandIn::on_draw(Canvas& canvas) {
   const GlobalState& s = game(*this).state;
   const double w = world().view.width;
   DrawStateGuard keep(canvas);

@@ -11,7 +11,7 @@ class objMenuStandIn : public Entity {
  public:
   void on_create() override;
   void on_step() override;
-  void on_draw_overlay(Canvas& canvas) override;
+  void on_draw(Canvas& canvas) override;
 
  private:
   void choose_episode(int lvl);

@@ -19,6 +19,10 @@ constexpr std::array<std::pair<std::string_view, Key>, size_t(Key::Count)> kKeyN
     {"space", Key::Space},
     {"enter", Key::Enter},
     {"back", Key::Back},
+    {"1", Key::Digit1},
+    {"2", Key::Digit2},
+    {"3", Key::Digit3},
+    {"4", Key::Digit4},
 }};
 
 bool valid_touch(int i) { return i >= 0 && i < InputState::kTouchPoints; }

@@ -11,7 +11,7 @@
 // `schedule(0, ...)` acts on the very first frame. Actions for frames already past run at the
 // next poll. The text form, items separated by ';' or new lines, one action each:
 //
-//   <frame> press|release|tap <key>       keys: left right up down space enter back
+//   <frame> press|release|tap <key>       keys: left right up down space enter back 1 2 3 4
 //   <frame> touch_down|touch_move <i> <x> <y>
 //   <frame> touch_up <i>                  i is 0..3, x and y in view pixels
 //   <frame> touch_tap <i> <x> <y>         down for exactly one frame
