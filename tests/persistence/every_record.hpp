@@ -104,7 +104,7 @@ inline std::vector<EveryRecord> every_record() {
                     return save_stats(state, storage, random);
                   },
                   record_text({5,  900, 300.5, 12, 40, 600, 70, 8,   9000, 350, 12000, 12, 450, 3,
-                               25, 0,   7,     1,  1,  0,   0,  900, 800,  0,   0,     1,  1})});
+                               25, 0,   7,     1,  1,  0,   0,  850, 800,  0,   0,     1,  1})});
   records.push_back(EveryRecord{std::string(kSettingsFile),
                                 [](Storage& storage) {
                                   GlobalState state;
