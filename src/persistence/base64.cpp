@@ -14,8 +14,9 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> make_values() {
   std::array<std::int8_t, 256> values{};
   for (auto& v : values) v = -1;
-  for (int i = 0; i < 64; ++i)
+  for (int i = 0; i < 64; ++i) {
     values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  }
   return values;
 }
 constexpr std::array<std::int8_t, 256> kValues = make_values();
@@ -23,26 +24,24 @@ constexpr std::array<std::int8_t, 256> kValues = make_values();
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* o = out.data();
+  const auto byte = [&](size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+  };
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16 |
-                            static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                            static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[n >> 18];
-    out += kAlphabet[(n >> 12) & 63];
-    out += kAlphabet[(n >> 6) & 63];
-    out += kAlphabet[n & 63];
+    const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    *o++ = kAlphabet[n >> 18];
+    *o++ = kAlphabet[(n >> 12) & 63];
+    *o++ = kAlphabet[(n >> 6) & 63];
+    *o++ = kAlphabet[n & 63];
   }
-  const size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += kAlphabet[n >> 18];
-    out += kAlphabet[(n >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-    out += '=';
+  if (const size_t rest = bytes.size() - i; rest > 0) {  // the "=" are in place already
+    const std::uint32_t n = byte(i) << 16 | (rest == 2 ? byte(i + 1) << 8 : 0);
+    *o++ = kAlphabet[n >> 18];
+    *o++ = kAlphabet[(n >> 12) & 63];
+    if (rest == 2) *o = kAlphabet[(n >> 6) & 63];
   }
   return out;
 }
@@ -57,21 +56,31 @@ std::optional<std::string> base64_decode(std::string_view text) {
   if (tail == 1) return std::nullopt;
   if (padding > (4 - tail) % 4) return std::nullopt;  // more "=" than the group lacks
 
-  std::string out;
-  out.reserve(text.size() / 4 * 3 + 2);
-  std::uint32_t n = 0;
-  int bits = 0;
-  for (const char c : text) {
-    const int v = kValues[static_cast<unsigned char>(c)];
-    if (v < 0) return std::nullopt;
-    n = (n << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((n >> bits) & 0xff);
-    }
+  const size_t whole = text.size() - tail;
+  std::string out(whole / 4 * 3 + (tail == 0 ? 0 : tail - 1), '\0');
+  char* o = out.data();
+  for (size_t i = 0; i < whole; i += 4) {
+    const int a = kValues[static_cast<unsigned char>(text[i])];
+    const int b = kValues[static_cast<unsigned char>(text[i + 1])];
+    const int c = kValues[static_cast<unsigned char>(text[i + 2])];
+    const int d = kValues[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const std::uint32_t n = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    *o++ = static_cast<char>(n >> 16);
+    *o++ = static_cast<char>(n >> 8);
+    *o++ = static_cast<char>(n);
   }
-  if ((n & ((1u << bits) - 1)) != 0) return std::nullopt;  // unused bits of the last character
+  if (tail > 0) {
+    const int a = kValues[static_cast<unsigned char>(text[whole])];
+    const int b = kValues[static_cast<unsigned char>(text[whole + 1])];
+    const int c = tail == 3 ? kValues[static_cast<unsigned char>(text[whole + 2])] : 0;
+    if ((a | b | c) < 0) return std::nullopt;
+    const std::uint32_t n = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6);
+    // The unused low bits of the last character must be zero.
+    if ((n & (tail == 3 ? 0xffu : 0xffffu)) != 0) return std::nullopt;
+    *o++ = static_cast<char>(n >> 16);
+    if (tail == 3) *o++ = static_cast<char>(n >> 8);
+  }
   return out;
 }
 

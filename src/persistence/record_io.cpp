@@ -22,7 +22,8 @@ void set_aside(Storage& storage, std::string_view name) {
 
 bool is_record_text(std::string_view text) {
   for (const char c : text) {
-    if (c < 0x20 || c > 0x7e) return false;
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code > 0x7e) return false;
   }
   return text.find('|') != std::string_view::npos;
 }

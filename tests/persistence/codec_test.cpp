@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "persistence/base64.hpp"
+#include "persistence/every_record.hpp"
+#include "persistence/memory_storage.hpp"
 
 namespace glacimo {
 namespace {
@@ -77,13 +79,17 @@ TEST(Codec, AnM2InTheBodyIsHarmless) {
   EXPECT_EQ(decode(value), "0|7|0|");
 }
 
-TEST(Codec, TwoEncodingsDifferAndDecodeAlike) {
+TEST(Codec, TwoSavesOfOneRecordDifferAndLoadAlike) {
   Random random(3);
-  const std::string first = encode("5|1|", random);
-  const std::string second = encode("5|1|", random);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(decode(first), "5|1|");
-  EXPECT_EQ(decode(second), "5|1|");
+  for (const EveryRecord& record : every_record()) {
+    MemoryStorage first, second;
+    ASSERT_TRUE(record.save(first, random, 42));
+    ASSERT_TRUE(record.save(second, random, 42));
+    EXPECT_NE(first.files[record.file], second.files[record.file]) << record.file;
+    const auto [outcome, text] = record.load(first);
+    EXPECT_EQ(outcome, LoadOutcome::kLoaded);
+    EXPECT_EQ(record.load(second), std::pair(outcome, text)) << record.file;
+  }
 }
 
 TEST(Codec, ValuesThatDoNotDecode) {

@@ -154,7 +154,9 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       const std::vector<std::string_view> loaded = items_of(text);
       ASSERT_EQ(loaded.size(), stored.size());
       for (size_t i = 0; i < loaded.size(); ++i) {
-        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i])
+        // Statistics cut before the played1_2 flag give best[1] the best score.
+        const bool older_best = record.file == kStatsFile && i == 21 && loaded[i] == loaded[1];
+        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i] || older_best)
             << record.file << " cut at " << length << " item " << i << ": " << loaded[i];
       }
     }

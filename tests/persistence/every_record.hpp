@@ -1,9 +1,10 @@
-// The ten save records as one table, for tests that treat every loader alike: how to load each
-// into a fresh state, and the loaded record as text (the record text for the numeric records;
-// queue, tiers and the three slots for the objectives records).
+// The ten save records as one table, for tests that treat every loader alike: loading each into
+// a fresh state, the loaded record as text (the record text for the numeric records; queue,
+// tiers and the three slots for the objectives records), and saving.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,13 +19,19 @@ namespace glacimo {
 
 struct EveryRecord {
   std::string file;
-  // Loads the record from the storage into a fresh state of its episode (after a finished run,
-  // with the current objectives layout) and gives the outcome and the loaded record as text.
+  // Loads the record into a fresh state of its episode (after a finished run, with the current
+  // objectives layout): the outcome and the loaded record as text.
   std::function<std::pair<LoadOutcome, std::string>(Storage&)> load;
-  // Sets a state to a record made from the number n and saves it.
+  // Loads the record from `from`, saves what was loaded into `to` and loads that again: the
+  // texts of the record saved and of the second load, or nothing if the save wrote nothing.
+  using Resaved = std::optional<std::pair<std::string, std::string>>;
+  std::function<Resaved(Storage& from, Storage& to, Random&)> resave;
+  // Saves a record made from the number n.
   std::function<bool(Storage&, Random&, long long n)> save;
-  std::string sample;  // a record text that loads unchanged
+  std::string sample;  // a usable record text
 };
+
+namespace every_record_detail {
 
 inline GlobalState fresh_state(int lvl) {
   GlobalState state;
@@ -41,84 +48,121 @@ inline std::string slot_text(const std::optional<StoredObjective>& slot) {
   return text;
 }
 
+// A numeric record: its load routine (with the month where it takes one) and its text.
+template <typename Load, typename Save, typename Text>
+EveryRecord numeric(std::string file, int lvl, Load load, Save save, Text text,
+                    std::function<void(GlobalState&, long long)> fill, std::string sample) {
+  EveryRecord record;
+  record.file = std::move(file);
+  record.load = [=](Storage& storage) {
+    GlobalState state = fresh_state(lvl);
+    const LoadOutcome outcome = load(state, storage);
+    return std::pair(outcome, text(state));
+  };
+  record.resave = [=](Storage& from, Storage& to, Random& random) -> EveryRecord::Resaved {
+    GlobalState state = fresh_state(lvl);
+    load(state, from);
+    if (!save(state, to, random)) return std::nullopt;
+    GlobalState again = fresh_state(lvl);
+    load(again, to);
+    return std::pair(text(state), text(again));
+  };
+  record.save = [=](Storage& storage, Random& random, long long n) {
+    GlobalState state = fresh_state(lvl);
+    fill(state, n);
+    return save(state, storage, random);
+  };
+  record.sample = std::move(sample);
+  return record;
+}
+
+inline std::string objectives_text(const GlobalState& state, const ObjectivesLoad& load) {
+  std::string text = list_text(state.objectives_list) + "|" + list_text(state.tier_list) + "|" +
+                     (load.fresh_queue ? "fresh" : "stored") + "|";
+  for (const auto& slot : load.slots) text += slot_text(slot) + "|";
+  return text;
+}
+
+inline EveryRecord objectives(int lvl) {
+  EveryRecord record;
+  record.file = std::string(GlobalState().objectives_file_name[lvl]);
+  record.load = [lvl](Storage& storage) {
+    GlobalState state = fresh_state(lvl);
+    const ObjectivesLoad load = load_objectives(state, storage);
+    return std::pair(load.outcome, objectives_text(state, load));
+  };
+  record.resave = [lvl](Storage& from, Storage& to, Random& random) -> EveryRecord::Resaved {
+    GlobalState state = fresh_state(lvl);
+    ObjectivesLoad load = load_objectives(state, from);
+    if (load.fresh_queue) {  // what composing a fresh queue would do
+      state.objectives_list = {"objObjectiveTime", "objObjectiveScore"};
+      state.tier_list = {1, 1};
+      load.fresh_queue = false;
+    }
+    if (!save_objectives(state, to, random, load.slots)) return std::nullopt;
+    GlobalState again = fresh_state(lvl);
+    const ObjectivesLoad reloaded = load_objectives(again, to);
+    return std::pair(objectives_text(state, load), objectives_text(again, reloaded));
+  };
+  record.save = [lvl](Storage& storage, Random& random, long long n) {
+    GlobalState state = fresh_state(lvl);
+    for (long long i = 0; i < n % 5; ++i) {
+      state.objectives_list.push_back("objObjectiveTime");
+      state.tier_list.push_back(static_cast<int>(i % 4) + 1);
+    }
+    const StoredSlots slots = {StoredObjective{"objObjectiveKills", 1, double(n)},
+                               StoredObjective{"objObjectiveCoins", 2, double(n) / 4},
+                               StoredObjective{"objObjectiveScore", 4, double(n % 7)}};
+    return save_objectives(state, storage, random, slots);
+  };
+  record.sample =
+      "objObjectiveTime,objObjectiveKills|1,2|objObjectiveScore,objObjectiveCoins,"
+      "objObjectiveTime;1,2,3;10,0.25,300|";
+  return record;
+}
+
+}  // namespace every_record_detail
+
+// The records in this order: the upgrade records of episodes 1 to 4, the objectives records of
+// episodes 1 to 4, the statistics, the settings.
 inline std::vector<EveryRecord> every_record() {
+  using namespace every_record_detail;
   std::vector<EveryRecord> records;
   for (int lvl = 1; lvl <= 4; ++lvl) {
     std::vector<double> items;
     for (int k = 1; k <= 68; ++k) items.push_back(k == 1 || k == 14 ? 1 : k % 6);
-    records.push_back(EveryRecord{
-        std::string(GlobalState().data_file_name[lvl]),
-        [lvl](Storage& storage) {
-          GlobalState state = fresh_state(lvl);
-          const LoadOutcome outcome = load_data(state, storage);
-          return std::pair(outcome, data_record_text(state));
-        },
-        [lvl](Storage& storage, Random& random, long long n) {
-          GlobalState state = fresh_state(lvl);
+    // Episode 1 reads the older layout, so the last 22 items of a full record are never read.
+    if (lvl == 1) items.resize(46);
+    records.push_back(numeric(
+        std::string(GlobalState().data_file_name[lvl]), lvl, load_data, save_data, data_record_text,
+        [](GlobalState& state, long long n) {
           state.playerspeed = static_cast<int>(n % 1000000000);
           state.powerupfrequency = -state.playerspeed;
-          state.firerubysize = state.playerspeed / 2;
-          return save_data(state, storage, random);
+          state.lightningkills = state.playerspeed / 2;
         },
-        // Episode 1 reads the older layout, so its last eleven items are never read back.
-        record_text(lvl == 1 ? std::vector<double>(items.begin(), items.begin() + 46) : items)});
+        record_text(items)));
   }
-  for (int lvl = 1; lvl <= 4; ++lvl) {
-    records.push_back(EveryRecord{
-        std::string(GlobalState().objectives_file_name[lvl]),
-        [lvl](Storage& storage) {
-          GlobalState state = fresh_state(lvl);
-          const ObjectivesLoad load = load_objectives(state, storage);
-          std::string text = list_text(state.objectives_list) + "|" + list_text(state.tier_list) +
-                             "|" + (load.fresh_queue ? "fresh" : "stored") + "|";
-          for (const auto& slot : load.slots) text += slot_text(slot) + "|";
-          return std::pair(load.outcome, text);
-        },
-        [lvl](Storage& storage, Random& random, long long n) {
-          GlobalState state = fresh_state(lvl);
-          for (long long i = 0; i < n % 5; ++i) {
-            state.objectives_list.push_back("objObjectiveTime");
-            state.tier_list.push_back(static_cast<int>(i % 4) + 1);
-          }
-          const StoredSlots slots = {StoredObjective{"objObjectiveKills", 1, double(n)},
-                                     StoredObjective{"objObjectiveCoins", 2, double(n) / 4},
-                                     StoredObjective{"objObjectiveScore", 4, double(n % 7)}};
-          return save_objectives(state, storage, random, slots);
-        },
-        "objObjectiveTime,objObjectiveKills|1,2|objObjectiveScore,objObjectiveCoins,"
-        "objObjectiveTime;1,2,3;10,0.25,300|"});
-  }
-  records.push_back(
-      EveryRecord{std::string(kStatsFile),
-                  [](Storage& storage) {
-                    GlobalState state = fresh_state(2);
-                    const LoadOutcome outcome = load_stats(state, storage, 6);
-                    return std::pair(outcome, stats_record_text(state));
-                  },
-                  [](Storage& storage, Random& random, long long n) {
-                    GlobalState state = fresh_state(2);
-                    state.currency = double(n);  // stored as gems
-                    state.totalgames = double(n) + 1;
-                    state.totaldistance = double(n) / 8;
-                    state.best[3] = double(n) * 3;
-                    return save_stats(state, storage, random);
-                  },
-                  record_text({5,  900, 300.5, 12, 40, 600, 70, 8,   9000, 350, 12000, 12, 450, 3,
-                               25, 0,   7,     1,  1,  0,   0,  900, 800,  0,   0,     1,  1})});
-  records.push_back(EveryRecord{std::string(kSettingsFile),
-                                [](Storage& storage) {
-                                  GlobalState state;
-                                  const LoadOutcome outcome = load_settings(state, storage);
-                                  return std::pair(outcome, settings_record_text(state));
-                                },
-                                [](Storage& storage, Random& random, long long n) {
-                                  GlobalState state;
-                                  state.soundvolume = double(n % 1000000) / 1000000;
-                                  state.musicvolume = 1 - state.soundvolume;
-                                  state.controls = static_cast<int>(n % 3);
-                                  return save_settings(state, storage, random);
-                                },
-                                "0.75|0.125|2|"});
+  for (int lvl = 1; lvl <= 4; ++lvl) records.push_back(objectives(lvl));
+  records.push_back(numeric(
+      std::string(kStatsFile), 2,
+      [](GlobalState& state, Storage& storage) { return load_stats(state, storage, 6); },
+      save_stats, stats_record_text,
+      [](GlobalState& state, long long n) {
+        state.currency = double(n);  // stored as gems
+        state.totalgames = double(n) + 1;
+        state.totaldistance = double(n) / 8;
+        state.best[3] = double(n) * 3;
+      },
+      record_text({5,  900, 300.5, 12, 40, 600, 70, 8,   9000, 350, 12000, 12, 450, 3,
+                   25, 0,   7,     1,  1,  0,   0,  850, 800,  0,   0,     1,  1})));
+  records.push_back(numeric(
+      std::string(kSettingsFile), 0, load_settings, save_settings, settings_record_text,
+      [](GlobalState& state, long long n) {
+        state.soundvolume = double(n % 1000000) / 1000000;
+        state.musicvolume = 1 - state.soundvolume;
+        state.controls = static_cast<int>(n % 3);
+      },
+      "0.75|0.125|2|"));
   return records;
 }
 
