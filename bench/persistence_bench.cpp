@@ -118,4 +118,3 @@ BENCHMARK(BM_LoadAllTenRecords_Folder)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace glacimo
 
-BENCHMARK_MAIN();

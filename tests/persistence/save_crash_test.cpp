@@ -77,7 +77,11 @@ TEST_F(SaveCrash, AKilledSaverLeavesTheOldOrTheNewRecord) {
     close(pipe_ends[0]);
 
     FolderStorage storage(folder_);
-    killed_mid_write += !storage.find("*.tmp").empty();
+    // An unfinished write leaves its temporary file behind (storage itself never lists them).
+    bool tmp_left = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      tmp_left |= entry.path().extension() == ".tmp";
+    killed_mid_write += tmp_left;
     for (size_t r = 0; r < records.size(); ++r) {
       const auto [outcome, text] = records[r].load(storage);
       if (outcome == LoadOutcome::kMissing) {
