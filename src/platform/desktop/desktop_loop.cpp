@@ -10,9 +10,12 @@ namespace {
 
 // A display refreshing this fast is not pacing 60 steps; the loop sleeps between them.
 constexpr int kFastRefreshHz = 90;
-// Frames this many times in a row under half a step apart: vsync was granted but does not
-// block (a minimised window, some virtual displays), so the loop sleeps instead.
-constexpr int kUnpacedFrames = 30;
+// A display that paces the loop at 60 Hz runs a step in nearly every frame. When frames
+// without a step keep coming (about every other frame or more often, so the decaying count
+// passes the limit), the display is fast or vsync was granted but does not block (a
+// minimised window, a virtual display), and the loop sleeps from then on.
+constexpr double kIdleFrameDecay = 0.95;
+constexpr double kIdleFrameLimit = 8;
 
 }  // namespace
 
@@ -21,9 +24,8 @@ void run_desktop_loop(Engine& engine, Platform& platform, LoopClock& clock, Loop
   // Snapping to whole steps only helps when the display paces the frames.
   const std::uint64_t snap = pacing.vsync ? tps / (kFramesPerSecond * 64) : 0;
   FixedStep fixed(tps, kFramesPerSecond, pacing.max_catch_up, snap);
-  const std::uint64_t step = fixed.step_ticks();
   bool sleep = !pacing.vsync || pacing.refresh_hz >= kFastRefreshHz;
-  int unpaced = 0;
+  double idle_frames = 0;
 
   World& world = engine.world();
   InputState& in = engine.input();
@@ -52,8 +54,8 @@ void run_desktop_loop(Engine& engine, Platform& platform, LoopClock& clock, Loop
     platform.present(engine.canvas().frame());
 
     if (!sleep) {
-      unpaced = elapsed < step / 2 ? unpaced + 1 : 0;
-      if (unpaced >= kUnpacedFrames) sleep = true;
+      idle_frames = idle_frames * kIdleFrameDecay + (steps == 0 ? 1 : 0);
+      if (idle_frames > kIdleFrameLimit) sleep = true;
     }
     if (sleep) {
       const std::uint64_t spent = clock.now() - now;

@@ -7,11 +7,10 @@ namespace glacimo {
 
 void KeyTracker::set(Key k, int source, bool down) {
   assert(source >= 0 && source < kMaxSources && "an input source out of range");
-  std::uint32_t& h = holders_[size_t(k)];
-  const std::uint32_t bit = std::uint32_t(1) << source;
-  const bool was = h != 0;
-  h = down ? (h | bit) : (h & ~bit);
-  const bool now = h != 0;
+  auto& h = holders_[size_t(k)];
+  const bool was = h.any();
+  h[size_t(source)] = down;
+  const bool now = h.any();
   if (!was && now) pressed_.set(size_t(k));
   if (was && !now) released_.set(size_t(k));
 }
@@ -21,7 +20,7 @@ void KeyTracker::release_source(int source) {
 }
 
 void KeyTracker::emit(InputState& in) {
-  for (size_t k = 0; k < size_t(Key::Count); ++k) in.held[k] = holders_[k] != 0;
+  for (size_t k = 0; k < size_t(Key::Count); ++k) in.held[k] = holders_[k].any();
   in.pressed = pressed_;
   in.released = released_;
   pressed_.reset();

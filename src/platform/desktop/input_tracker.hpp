@@ -11,23 +11,24 @@
 
 namespace glacimo {
 
-// Game keys held by several sources at once: the keyboard, a controller's buttons, a
-// controller's stick. A key is held while any source holds it, goes down when the first
-// source takes it and up when the last one lets go. A press and release between two frames
-// both reach the game, so a quick tap is never lost.
+// Game keys held by several sources at once. A source is one physical input (a keyboard key,
+// a controller's button, a controller's stick), so Escape and Backspace, or a pad's D-pad and
+// stick, each hold the key on their own. A key is held while any source holds it, goes down when
+// the first source takes it and up when the last one lets go. A press and release between two
+// frames both reach the game, so a quick tap is never lost.
 class KeyTracker {
  public:
-  static constexpr int kMaxSources = 32;
+  static constexpr int kMaxSources = 128;
 
   void set(Key k, int source, bool down);
   // Every key the source holds lets go (a controller unplugged).
   void release_source(int source);
-  bool held(Key k) const { return holders_[size_t(k)] != 0; }
+  bool held(Key k) const { return holders_[size_t(k)].any(); }
   // Writes held, pressed and released into the input and forgets the presses and releases.
   void emit(InputState& in);
 
  private:
-  std::array<std::uint32_t, size_t(Key::Count)> holders_{};  // a bit per source
+  std::array<std::bitset<kMaxSources>, size_t(Key::Count)> holders_{};  // a bit per source
   std::bitset<size_t(Key::Count)> pressed_, released_;
 };
 
