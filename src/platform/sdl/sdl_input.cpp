@@ -125,10 +125,6 @@ void SdlInput::set_stick(int slot, Controller& c) {
   c.stick = now;
 }
 
-void SdlInput::pointer_down(std::uint64_t id, double drawable_x, double drawable_y) {
-  touches_.down(id, view_x(drawable_x), view_y(drawable_y));
-}
-
 bool SdlInput::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -145,7 +141,7 @@ bool SdlInput::handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       const double x = e.button.x * mouse_sx_, y = e.button.y * mouse_sy_;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        pointer_down(kMousePointer, x, y);
+        touches_.down(kMousePointer, view_x(x), view_y(y));
       } else {
         touches_.up(kMousePointer, view_x(x), view_y(y));
       }
@@ -165,7 +161,7 @@ bool SdlInput::handle(const SDL_Event& e) {
       // Finger positions are 0..1 across the window.
       const double x = e.tfinger.x * drawable_w_, y = e.tfinger.y * drawable_h_;
       if (e.type == SDL_FINGERDOWN) {
-        pointer_down(id, x, y);
+        touches_.down(id, view_x(x), view_y(y));
       } else if (e.type == SDL_FINGERMOTION) {
         touches_.move(id, view_x(x), view_y(y));
       } else {

@@ -51,7 +51,6 @@ class SdlInput {
   void remove_controller(SDL_JoystickID id);
   Controller* find(SDL_JoystickID id);
   void set_stick(int slot, Controller& c);
-  void pointer_down(std::uint64_t id, double drawable_x, double drawable_y);
   double view_x(double drawable_x) const { return box_.view_x(drawable_x); }
   double view_y(double drawable_y) const { return box_.view_y(drawable_y); }
 

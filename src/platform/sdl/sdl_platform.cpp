@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/desktop/desktop_loop.hpp"
 #include "platform/sdl/sdl_input.hpp"
@@ -152,6 +153,12 @@ struct SdlPlatform::Impl {
       case SDL_KEYUP:
         if (window_key(e.key)) return;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The graphics device lost its textures; the next present makes the frame's anew.
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return;
       default:
         break;
     }
@@ -245,11 +252,9 @@ bool SdlPlatform::poll(InputState& input) {
 void SdlPlatform::present(const Image& frame) {
   Impl& s = *impl_;
   if (frame.empty()) return;
-  if (frame.width() != s.view_w || frame.height() != s.view_h) {
-    s.view_w = frame.width();
-    s.view_h = frame.height();
-    s.update_geometry();
-  }
+  s.view_w = frame.width();
+  s.view_h = frame.height();
+  s.update_geometry();  // cheap, and follows a move to a screen of another pixel density
   SDL_SetRenderDrawColor(s.renderer, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
   SDL_RenderClear(s.renderer);
   if (s.ensure_texture(frame.width(), frame.height())) {
