@@ -33,7 +33,7 @@ struct BackRule {
 };
 constexpr BackRule kBackKeyTable[] = {
     {"menu", BackAction::EndGame, ""},
-    {"level", BackAction::PauseRun, "objPlayer"},
+    {"level", BackAction::PauseRun, ""},
     {"shop", BackAction::PressButtons, "objBackButton"},
     {"about", BackAction::PressButtons, "objBackButton"},
     {"options", BackAction::PressButtons, "objBackButton"},
@@ -132,7 +132,16 @@ void objControl::on_destroy() {
 }
 
 void objControl::on_step() {
-  if (game().input().key_pressed(Key::Back)) back_key();
+  Game& g = game();
+  if (g.has_platform() && g.platform().take_focus_lost()) pause_run();
+  if (g.input().key_pressed(Key::Back)) back_key();
+}
+
+void objControl::pause_run() {
+  World& w = world();
+  if (w.screen() != kRunScreen) return;
+  const KindInfo* penguin = KindRegistry::instance().find("objPlayer");
+  if (penguin != nullptr && w.first_kind(*penguin) != nullptr) game_pause(*this);
 }
 
 void objControl::back_key() {
@@ -150,7 +159,7 @@ void objControl::back_key() {
         w.end_game();
         break;
       case BackAction::PauseRun:
-        if (kind != nullptr && w.first_kind(*kind) != nullptr) game_pause(*this);
+        pause_run();
         break;
       case BackAction::PressButtons:
         if (kind != nullptr && kind->is_a(objButton::static_kind()))

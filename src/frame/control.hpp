@@ -31,6 +31,8 @@ class objControl : public Entity {
   void applyBackdrop();         // user action 1
   void layoutObjectiveSlots();  // user action 2
   void back_key();
+  // On the run screen with the penguin alive: the pause screen (the back key, a lost focus).
+  void pause_run();
 
   Game& game() const;
 };

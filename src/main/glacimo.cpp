@@ -1,12 +1,10 @@
-// The game program. Until the desktop window lands it plays the start of the game headless:
-// the start-up screens and the menu, and writes the last frame to glacimo-frame.png.
+// The desktop game: the window, the sound and the game's frame loop.
 #include <cstdio>
 
 #include "engine/assets/assets.hpp"
-#include "engine/gfx/canvas.hpp"
 #include "frame/game.hpp"
 #include "frame/screens.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/sdl_platform.hpp"
 
 int main() {
   using namespace glacimo;
@@ -17,15 +15,15 @@ int main() {
     std::fprintf(stderr, "glacimo: %s\n", e.what());
     return 1;
   }
-  HeadlessPlatform platform;
-  Game game(&platform, &assets);
-  add_game_screens(game.world());
-  game.world().start_screen(kStartScreen);
-  for (int frame = 0; frame < 8 * kFramesPerSecond && game.step(); ++frame) {
+  try {
+    SdlPlatform platform;
+    if (const Sprite* icon = assets.find_sprite("spr_icon")) platform.set_icon(icon->frames[0]);
+    Game game(&platform, &assets);
+    add_game_screens(game.world());
+    game.world().start_screen(kStartScreen);
+    return platform.run(game);
+  } catch (const SdlError& e) {
+    std::fprintf(stderr, "glacimo: %s\n", e.what());
+    return 1;
   }
-  std::printf("glacimo: ran %llu frames headless, now on screen \"%s\"\n",
-              static_cast<unsigned long long>(game.frame()), game.world().screen().c_str());
-  if (!save_png(platform.last_frame(), "glacimo-frame.png")) return 1;
-  std::printf("glacimo: wrote glacimo-frame.png\n");
-  return 0;
 }

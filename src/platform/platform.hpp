@@ -34,6 +34,9 @@ class Platform {
   // A seed taken from the clock, so that every start plays differently.
   virtual std::uint64_t clock_seed() const = 0;
 
+  // True once after the game's window lost the focus (a run then pauses itself).
+  virtual bool take_focus_lost() { return false; }
+
   virtual void set_fullscreen(bool on) = 0;
   virtual void keep_screen_on(bool on) = 0;
   virtual bool open_url(const std::string& url) = 0;

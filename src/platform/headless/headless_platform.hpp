@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/temp_folder.hpp"
@@ -65,6 +66,8 @@ class HeadlessPlatform : public Platform {
   DeviceInfo device() const override { return device_; }
   std::uint64_t clock_seed() const override { return seed_; }
   void set_fullscreen(bool on) override { fullscreen_ = on; }
+  bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
+  void lose_focus() { focus_lost_ = true; }  // as if the window lost the focus
   void keep_screen_on(bool on) override { screen_kept_on_ = on; }
   bool open_url(const std::string& url) override;
   bool share(const std::string& title, const std::string& text,
@@ -150,6 +153,7 @@ class HeadlessPlatform : public Platform {
   std::string last_url_;
   int urls_opened_ = 0;
   std::optional<ShareRequest> last_share_;
+  bool focus_lost_ = false;
 };
 
 }  // namespace glacimo

@@ -1,0 +1,350 @@
+// The desktop backend: SDL's window, renderer, audio device and events behind the Platform
+// interface, and the frame loop that drives the engine at 60 steps a second.
+#include "platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "platform/desktop/desktop_loop.hpp"
+#include "platform/sdl/sdl_input.hpp"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace glacimo {
+
+namespace {
+
+constexpr SDL_Color kBorder{20, 16, 24, 255};
+constexpr int kAudioFrames = 1024;
+
+std::string pref_folder() {
+  char* p = SDL_GetPrefPath("", "glacimo");
+  if (p == nullptr) {
+    std::fprintf(stderr, "glacimo: no preference folder (%s); saving beside the program\n",
+                 SDL_GetError());
+    return "glacimo-data";
+  }
+  std::string folder = p;
+  SDL_free(p);
+  return folder;
+}
+
+class SdlClock : public LoopClock {
+ public:
+  std::uint64_t now() override { return SDL_GetPerformanceCounter(); }
+  std::uint64_t ticks_per_second() const override { return SDL_GetPerformanceFrequency(); }
+  void sleep(std::uint64_t ticks) override {
+    // SDL_Delay sleeps whole milliseconds and may oversleep, so it sleeps the whole ones and
+    // leaves the rest to the next frame's check.
+    const std::uint64_t ms = ticks * 1000 / ticks_per_second();
+    if (ms > 0) SDL_Delay(Uint32(std::min<std::uint64_t>(ms, 1000)));
+  }
+};
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+  SdlOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_w = 0, texture_h = 0;
+  int view_w = kViewWidth, view_h = kViewHeight;  // the last presented frame's size
+  Letterbox box;
+  bool vsync = false;
+  bool fullscreen = false;
+  bool quit = false;
+  bool focus_lost = false;
+  SdlInput input;
+
+  SDL_AudioDeviceID audio = 0;
+  bool audio_tried = false;
+  Mixer* mixer = nullptr;  // read by the audio thread under SDL's device lock
+
+  std::unique_ptr<FolderStorage> storage;
+
+  ~Impl() {
+    if (audio != 0) SDL_CloseAudioDevice(audio);
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void create_renderer() {
+    const Uint32 tries[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_ACCELERATED,
+        SDL_RENDERER_SOFTWARE,
+    };
+    for (Uint32 flags : tries) {
+      if (!options.vsync && (flags & SDL_RENDERER_PRESENTVSYNC)) continue;
+      renderer = SDL_CreateRenderer(window, -1, flags);
+      if (renderer != nullptr) break;
+    }
+    if (renderer == nullptr) throw SdlError(std::string("no renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+      vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+
+  bool ensure_texture(int w, int h) {
+    if (texture != nullptr && texture_w == w && texture_h == h) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    // RGBA32 is the byte order R, G, B, A in memory on every machine, as Image stores it.
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // the frame is opaque
+    texture_w = w;
+    texture_h = h;
+    return true;
+  }
+
+  // The picture's place for the window as it is now, also told to the input.
+  void update_geometry() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) SDL_GetWindowSize(window, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    box = fit_letterbox(dw, dh, view_w, view_h);
+    input.set_geometry(box, ww, wh, dw, dh);
+  }
+
+  void toggle_fullscreen() { set_fullscreen(!fullscreen); }
+  void set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+      fullscreen = on;
+  }
+
+  // The window's own keys; true when the event was one of them.
+  bool window_key(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode code = k.keysym.sym;
+    const bool alt_enter =
+        (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT) != 0;
+    if (code != SDLK_F11 && !alt_enter) return false;
+    if (k.type == SDL_KEYDOWN && k.repeat == 0) toggle_fullscreen();
+    return true;
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focus_lost = true;
+          input.release_all();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          update_geometry();
+        }
+        return;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (window_key(e.key)) return;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The graphics device lost its textures; the next present makes the frame's anew.
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return;
+      default:
+        break;
+    }
+    input.handle(e);
+  }
+
+  static void audio_callback(void* self, Uint8* stream, int bytes) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->mixer != nullptr) {
+      impl->mixer->mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)));
+    } else {
+      std::memset(stream, 0, size_t(bytes));
+    }
+  }
+
+  void open_audio() {
+    audio_tried = true;
+    if (!options.audio) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "glacimo: no audio (%s); playing silently\n", SDL_GetError());
+      return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = kAudioFrames;
+    want.callback = &Impl::audio_callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the device wants, so the mixer always
+    // fills mono floats at 44.1 kHz.
+    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio == 0)
+      std::fprintf(stderr, "glacimo: no audio device (%s); playing silently\n", SDL_GetError());
+  }
+
+  void set_mixer(Mixer* m) {
+    if (audio == 0) {
+      mixer = m;
+      return;
+    }
+    SDL_LockAudioDevice(audio);
+    mixer = m;
+    SDL_UnlockAudioDevice(audio);
+  }
+};
+
+SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Impl>()) {
+  Impl& s = *impl_;
+  s.options = options;
+  // The screen saver may run unless a run asks to keep the screen on.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Touches are read as fingers; SDL's extra mouse clicks for them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw SdlError(std::string("SDL could not start: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "glacimo: no game controllers (%s)\n", SDL_GetError());
+
+  // The starting size, shrunk by whole steps to fit a small screen.
+  int scale = std::max(1, options.window_scale);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    while (scale > 1 && (kViewWidth * scale > usable.w || kViewHeight * scale > usable.h)) --scale;
+  }
+  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kViewWidth * scale, kViewHeight * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (s.window == nullptr) throw SdlError(std::string("no window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(s.window, kViewWidth, kViewHeight);
+  s.create_renderer();
+  if (!s.ensure_texture(kViewWidth, kViewHeight))
+    throw SdlError(std::string("no texture: ") + SDL_GetError());
+  s.update_geometry();
+
+  s.storage = std::make_unique<FolderStorage>(
+      options.storage_folder.empty() ? pref_folder() : options.storage_folder);
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::poll(InputState& input) {
+  Impl& s = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) s.handle(e);
+  s.input.emit(input);
+  return !s.quit;
+}
+
+void SdlPlatform::present(const Image& frame) {
+  Impl& s = *impl_;
+  if (frame.empty()) return;
+  s.view_w = frame.width();
+  s.view_h = frame.height();
+  s.update_geometry();  // cheap, and follows a move to a screen of another pixel density
+  SDL_SetRenderDrawColor(s.renderer, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
+  SDL_RenderClear(s.renderer);
+  if (s.ensure_texture(frame.width(), frame.height())) {
+    SDL_UpdateTexture(s.texture, nullptr, frame.data(), frame.width() * int(sizeof(Pixel)));
+    const SDL_Rect dst{s.box.x, s.box.y, s.box.width, s.box.height};
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+  }
+  SDL_RenderPresent(s.renderer);
+}
+
+void SdlPlatform::attach_mixer(Mixer& mixer) {
+  Impl& s = *impl_;
+  if (!s.audio_tried) s.open_audio();
+  s.set_mixer(&mixer);
+  if (s.audio != 0) SDL_PauseAudioDevice(s.audio, 0);
+}
+
+void SdlPlatform::detach_mixer() { impl_->set_mixer(nullptr); }
+
+Storage& SdlPlatform::storage() { return *impl_->storage; }
+
+DeviceInfo SdlPlatform::device() const {
+  DeviceInfo d;
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE) || defined(__TIZEN__)
+  d.mobile = true;
+#endif
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&t, &local) != nullptr) d.month = local.tm_mon + 1;
+  return d;
+}
+
+std::uint64_t SdlPlatform::clock_seed() const {
+  // Wall clock and the performance counter, mixed (splitmix64's finaliser).
+  std::uint64_t z =
+      std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+      (SDL_GetPerformanceCounter() << 21);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+void SdlPlatform::set_fullscreen(bool on) { impl_->set_fullscreen(on); }
+bool SdlPlatform::fullscreen() const { return impl_->fullscreen; }
+
+void SdlPlatform::keep_screen_on(bool on) {
+  if (on) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+bool SdlPlatform::open_url(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+bool SdlPlatform::share(const std::string&, const std::string& text, const std::string&) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+void SdlPlatform::set_icon(const Image& icon) {
+  if (icon.empty()) return;
+  // SDL only reads the pixels; the icon is copied into the window.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Pixel*>(icon.data()), icon.width(), icon.height(), 32,
+      icon.width() * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
+
+bool SdlPlatform::take_focus_lost() { return std::exchange(impl_->focus_lost, false); }
+
+bool SdlPlatform::audio_open() const { return impl_->audio != 0; }
+bool SdlPlatform::vsync() const { return impl_->vsync; }
+
+int SdlPlatform::refresh_rate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+Letterbox SdlPlatform::letterbox() const { return impl_->box; }
+SDL_Window* SdlPlatform::sdl_window() const { return impl_->window; }
+
+int SdlPlatform::run(Engine& engine) {
+  SdlClock clock;
+  run_desktop_loop(engine, *this, clock, {vsync(), refresh_rate(), 5});
+  detach_mixer();
+  return 0;
+}
+
+}  // namespace glacimo
