@@ -141,7 +141,7 @@ TEST(Backdrop, ByEpisodeAndTheDriftCarriedAcrossScreens) {
   EXPECT_EQ(b.layers[0].y, -4);
   EXPECT_EQ(b.layers[0].hscroll, 0.25);
   EXPECT_EQ(b.layers[0].alpha, 0.5);
-  // ARTCHECK
+  EXPECT_NE(b.layers[0].image, nullptr);
   f.frames(4);
   EXPECT_DOUBLE_EQ(b.layers[0].x, 38.5);  // it drifts a quarter pixel a frame
 

@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""Draws the episodes' backdrop images into assets/sprites/backdrops.txt.
+
+Every picture is laid out with wrap-around, so it repeats without a seam: the castle wall and
+the ice cave wall vertically (and horizontally), the fog and the snow both ways. Layouts come
+from fixed seeds; the windows, banner, torches and crystals are drawn piece by piece.
+"""
+
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from artlib import Img, Sprite, put_rows, write_sprites, SPRITES_DIR  # noqa: E402
+
+VIEW_W, VIEW_H = 180, 320
+
+# 4x4 ordered dither thresholds in 0..1, for soft edges between two tones.
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def bayer(x, y):
+    return (BAYER[y % 4][x % 4] + 0.5) / 16.0
+
+
+def wrapped_dist(ax, ay, bx, by, w, h):
+    dx = abs(ax - bx)
+    dy = abs(ay - by)
+    return math.hypot(min(dx, w - dx), min(dy, h - dy))
+
+
+# --- Episode 2: the castle wall ---------------------------------------------------------------
+
+# Stone tones by light level: (mortar, shadowed edge, face, lit top edge).
+CASTLE_LIGHT = [
+    ("1", "1", "2", "s"),  # a darker block
+    ("1", "2", "s", "S"),  # the wall's own tone
+    ("1", "2", "s", "X"),  # the edge of a torch's glow: warm light on the top edges
+    ("1", "n", "S", "X"),  # lit by a torch
+    ("x", "n", "X", "d"),  # right by the flame
+]
+
+TORCHES = [(90, 58), (34, 160), (146, 160)]
+GLOW_RINGS = (30.0, 18.0, 8.0)  # radii where the light steps up a level
+
+
+def castle_level(x, y):
+    """Light level 1..4 at a pixel: rings of torchlight, their edges softened by a dither."""
+    d = min(wrapped_dist(x, y - 2, tx, ty, VIEW_W, VIEW_H) for tx, ty in TORCHES)
+    lvl = 1
+    for ring in GLOW_RINGS:
+        t = (ring - d) / 3.0 + 0.5  # 0 to 1 across a band 3 pixels wide
+        if t >= 1 or (t > 0 and t > bayer(x, y)):
+            lvl += 1
+        else:
+            break
+    return lvl
+
+
+def castle_bricks(img, seed):
+    r = random.Random(seed)
+    rows = VIEW_H // 8
+    for row in range(rows):
+        y0 = row * 8
+        start = r.randrange(0, 20)
+        x = start
+        widths = []
+        while x < start + VIEW_W:
+            wdt = r.choice((14, 16, 16, 18, 20, 22))
+            if start + VIEW_W - (x + wdt) < 10:
+                wdt = start + VIEW_W - x
+            widths.append((x, wdt))
+            x += wdt
+        for bx, bw in widths:
+            dark = r.random() < 0.18  # a darker block here and there
+            chip = r.random() < 0.2
+            crack = r.random() < 0.07
+            for yy in range(8):
+                for xx in range(bw):
+                    px, py = (bx + xx) % VIEW_W, y0 + yy
+                    lvl = castle_level(px, py)
+                    if dark and lvl <= 2:
+                        lvl = 0
+                    mortar, shade, face, lit = CASTLE_LIGHT[lvl]
+                    if yy == 7 or xx == bw - 1:
+                        c = mortar
+                    elif yy == 0:
+                        c = lit
+                    elif yy == 6 or xx == bw - 2:
+                        c = shade
+                    else:
+                        c = face
+                    img.wset(px, py, c)
+            if chip:  # a chipped corner
+                cx = bx + (0 if r.random() < 0.5 else bw - 2)
+                cy = y0 + (0 if r.random() < 0.5 else 6)
+                img.wset(cx, cy, CASTLE_LIGHT[castle_level(cx % VIEW_W, cy)][0])
+            if crack:  # a hairline crack from the top edge
+                cx = bx + r.randrange(4, max(5, bw - 5))
+                cy = y0 + 1
+                for _ in range(r.randrange(2, 5)):
+                    lvl = castle_level(cx % VIEW_W, cy)
+                    img.wset(cx, cy, CASTLE_LIGHT[lvl][1])
+                    cx += r.choice((-1, 0, 1))
+                    cy += 1
+                    if cy > y0 + 5:
+                        break
+
+
+def arch_inside(x, y, w, h):
+    """Inside an arched opening w wide and h tall (semicircular top), local coordinates."""
+    rr = w / 2.0
+    if y >= rr:
+        return 0 <= x < w and y < h
+    return (x + 0.5 - rr) ** 2 + (y + 0.5 - rr) ** 2 <= rr * rr
+
+
+def castle_window(img, cx, top, w=20, h=46, moon=False, seed=0):
+    r = random.Random(seed)
+    fw = w + 6  # with its stone frame
+    x0, y0 = cx - fw // 2, top
+    # Frame stones
+    for y in range(h + 5):
+        for x in range(fw):
+            if arch_inside(x, y, fw, h + 3):
+                inner = arch_inside(x - 3, y - 3, w, h)
+                if not inner:
+                    c = "t"
+                    if not arch_inside(x - 1, y - 1, fw, h + 3):
+                        c = "T"  # lit outer rim
+                    elif not arch_inside(x + 1, y + 1, fw, h + 3):
+                        c = "s"
+                    elif arch_inside(x - 2, y - 2, w, h) and not inner:
+                        c = "1"  # the deep reveal toward the glass
+                    img.set(x0 + x, y0 + y, c)
+    # Joints between the frame stones: radial on the arch, level on the jambs
+    rr = fw / 2.0
+    for a in range(0, 181, 30):
+        t = math.radians(a)
+        for d in (rr - 2.5, rr - 1.5):
+            px = int(x0 + rr + math.cos(t) * d - 0.5)
+            py = int(y0 + rr - math.sin(t) * d - 0.5)
+            if img.get(px, py) in "tT":
+                img.set(px, py, "s")
+    for y in range(y0 + int(rr) + 8, y0 + h + 3, 9):
+        for x in (x0 + 1, x0 + 2, x0 + fw - 3, x0 + fw - 2):
+            img.set(x, y, "s")
+    # Night sky through the glass, a few stars, the lead cames
+    gx, gy = x0 + 3, y0 + 3
+    for y in range(h):
+        for x in range(w):
+            if arch_inside(x, y, w, h):
+                t = y / float(h)
+                c = "N" if t + 0.08 * (bayer(x, y) - 0.5) * 4 < 0.55 else "D"
+                if t < 0.18 and bayer(x, y) > 0.5 + t * 2:
+                    c = "U"
+                img.set(gx + x, gy + y, c)
+    for _ in range(5):
+        sx, sy = r.randrange(1, w - 1), r.randrange(4, h - 6)
+        if arch_inside(sx, sy, w, h):
+            img.set(gx + sx, gy + sy, "F" if r.random() < 0.5 else "W")
+    if moon:
+        put_rows(img, gx + w - 11, gy + 10, [
+            "..TTT.",
+            ".TTW..",
+            "TTW...",
+            "TTW...",
+            "TTTW..",
+            ".TTTT.",
+        ])
+    mid = gx + w // 2
+    for y in range(gy, gy + h):
+        if img.get(mid, y) not in "tTs1.":
+            img.set(mid, y, "1")
+            img.set(mid - 1, y, "2" if img.get(mid - 1, y) not in "tTs1." else img.get(mid - 1, y))
+    for ty in (gy + h // 2, gy + h // 2 + 12):
+        for x in range(gx, gx + w):
+            if img.get(x, ty) in "NDUFW2":
+                img.set(x, ty, "1")
+    # Sill
+    for x in range(x0 - 2, x0 + fw + 2):
+        img.set(x, y0 + h + 3, "T")
+        img.set(x, y0 + h + 4, "t")
+        img.set(x, y0 + h + 5, "1")
+
+
+def banner(img, cx, top, w=24, h=58):
+    x0 = cx - w // 2
+    # Rod with gold finials
+    for x in range(x0 - 4, x0 + w + 4):
+        img.set(x, top, "n")
+        img.set(x, top + 1, "x")
+    put_rows(img, x0 - 6, top - 1, ["jJ", "JY", "jJ"][::-1])
+    put_rows(img, x0 + w + 4, top - 1, ["Jj", "YJ", "Jj"][::-1])
+    # Cloth: folds run down, the bottom cut in a swallowtail
+    for y in range(2, h):
+        for x in range(w):
+            notch = (y - (h - 10)) > (w / 2.0 - abs(x + 0.5 - w / 2.0)) * 10.0 / (w / 2.0)
+            if y >= h - 10 and notch:
+                continue
+            if x in (0, w - 1):
+                c = "j"
+            elif x in (1, w - 2):
+                c = "J"
+            else:
+                fold = (x - 2) % 10
+                c = "R" if fold in (2, 3) else ("K" if fold in (7,) else "r")
+            img.set(x0 + x, top + y, c)
+    # trim along the swallowtail
+    for y in range(h - 12, h):
+        for x in range(w):
+            if img.get(x0 + x, top + y) in "rRK" and (
+                    img.get(x0 + x, top + y + 1) == "." or img.get(x0 + x, top + y + 2) == "."):
+                img.set(x0 + x, top + y, "J" if img.get(x0 + x, top + y + 1) != "." else "j")
+    # A gold band under the rod
+    for x in range(x0, x0 + w):
+        img.set(x, top + 2, "j")
+        img.set(x, top + 3, "J")
+        img.set(x, top + 4, "j")
+    # The crest: a snowflake
+    put_rows(img, cx - 6, top + 16, [
+        "......T......",
+        "....T.W.T....",
+        ".....TWT.....",
+        ".T....W....T.",
+        "..TT..W..TT..",
+        "...TWTTTWT...",
+        "..T.WTWTW.T..",
+        "...TWTTTWT...",
+        "..TT..W..TT..",
+        ".T....W....T.",
+        ".....TWT.....",
+        "....T.W.T....",
+        "......T......",
+    ])
+
+
+def torch(img, x, y):
+    """A torch in an iron sconce; (x, y) is the heart of the flame."""
+    put_rows(img, x - 3, y - 8, [
+        "...Z...",
+        "...Y...",
+        "..oYo..",
+        "..oZo..",
+        ".hoYoh.",
+        ".hYZYh.",
+        "hoYZYoh",
+        "hoYZYoh",
+        ".hoYoh.",
+        "..hoh..",
+    ])
+    put_rows(img, x - 4, y + 2, [
+        ".1222221.",
+        ".1343431.",
+        "..12221..",
+        "...nXn...",
+        "...xnx...",
+        "...xnx...",
+        "..12221..",
+        "1222.2221",
+        "12......1",
+        "1.........",
+    ])
+
+
+def castle():
+    img = Img(VIEW_W, VIEW_H)
+    castle_bricks(img, 2)
+    castle_window(img, 40, 18, seed=1)
+    castle_window(img, 140, 18, moon=True, seed=2)
+    banner(img, 90, 118)
+    castle_window(img, 90, 214, seed=3)
+    for tx, ty in TORCHES:
+        torch(img, tx, ty)
+    return img
+
+
+# --- Episode 3: drifting fog -----------------------------------------------------------------
+
+FOG_W, FOG_H = 180, 160
+
+
+class TileNoise:
+    """Smooth value noise that repeats over a w x h picture (its cells divide the size)."""
+
+    def __init__(self, seed, w, h, cell_w, cell_h):
+        assert w % cell_w == 0 and h % cell_h == 0
+        r = random.Random(seed)
+        self.nx, self.ny = w // cell_w, h // cell_h
+        self.cw, self.ch = cell_w, cell_h
+        self.v = [[r.random() for _ in range(self.nx)] for _ in range(self.ny)]
+
+    def at(self, x, y):
+        fx, fy = x / self.cw, y / self.ch
+        ix, iy = math.floor(fx), math.floor(fy)
+        tx, ty = fx - ix, fy - iy
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        g = lambda i, j: self.v[j % self.ny][i % self.nx]  # noqa: E731
+        top = g(ix, iy) + (g(ix + 1, iy) - g(ix, iy)) * tx
+        bot = g(ix, iy + 1) + (g(ix + 1, iy + 1) - g(ix, iy + 1)) * tx
+        return top + (bot - top) * ty
+
+
+def bands(field, steps, smooth=2, min_patch=16):
+    """Colours a field by its quantiles: steps are (fraction of pixels below, colour).
+
+    The bands are smoothed with a wrapped 3x3 median, so that contours have no one-pixel
+    jaggies, and patches smaller than min_patch pixels are dropped: no specks.
+    """
+    h, w = len(field), len(field[0])
+    ordered = sorted(v for row in field for v in row)
+    cuts = [ordered[min(len(ordered) - 1, int(q * len(ordered)))] for q, _ in steps]
+    lvl = [[sum(field[y][x] >= c for c in cuts) for x in range(w)] for y in range(h)]
+    for _ in range(smooth):
+        nxt = [[0] * w for _ in range(h)]
+        for y in range(h):
+            for x in range(w):
+                around = sorted(lvl[(y + dy) % h][(x + dx) % w]
+                                for dy in (-1, 0, 1) for dx in (-1, 0, 1))
+                nxt[y][x] = around[4]
+        lvl = nxt
+    seen = [[False] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if lvl[y][x] == 0 or seen[y][x]:
+                continue
+            patch, stack = [], [(x, y)]
+            seen[y][x] = True
+            while stack:
+                px, py = stack.pop()
+                patch.append((px, py))
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    qx, qy = (px + dx) % w, (py + dy) % h
+                    if lvl[qy][qx] and not seen[qy][qx]:
+                        seen[qy][qx] = True
+                        stack.append((qx, qy))
+            if len(patch) < min_patch:
+                for px, py in patch:
+                    lvl[py][px] = 0
+    img = Img(w, h)
+    for y in range(h):
+        for x in range(w):
+            if lvl[y][x]:
+                img.px[y][x] = steps[lvl[y][x] - 1][1]
+    return img
+
+
+def fog(seed=61):
+    """Streaks of mist: stretched, warped noise, thresholded into three soft bands."""
+    layers = [TileNoise(seed, FOG_W, FOG_H, 90, 16), TileNoise(seed + 1, FOG_W, FOG_H, 45, 8),
+              TileNoise(seed + 2, FOG_W, FOG_H, 18, 4)]
+    warp = TileNoise(seed + 3, FOG_W, FOG_H, 60, 20)
+    banks = TileNoise(seed + 4, FOG_W, FOG_H, 90, 40)  # where the mist gathers at all
+    field = [[0.0] * FOG_W for _ in range(FOG_H)]
+    for y in range(FOG_H):
+        for x in range(FOG_W):
+            wx = x + (warp.at(x, y) - 0.5) * 24.0
+            wy = y + (warp.at(x + 90, y + 80) - 0.5) * 5.0
+            v = (layers[0].at(wx, wy) * 0.6 + layers[1].at(wx, wy) * 0.3
+                 + layers[2].at(wx, wy) * 0.1)
+            field[y][x] = v * (0.6 + 0.5 * banks.at(x, y))
+    return bands(field, [(0.72, "v"), (0.80, "a"), (0.89, "P"), (0.965, "W")])
+
+
+# --- Episode 4: falling snow ------------------------------------------------------------------
+
+FLAKES_SMALL = [
+    ["W"],
+    ["W"],
+    ["WW", "WW"],
+    [".F.", "FWF", ".F."],
+    [".w.", "wWw", ".w."],
+    [".ww.", "wWWw", "wWWw", ".ww."],
+]
+
+FLAKES_BIG = [
+    [  # soft round flakes
+        "....FFF....",
+        "..FFwwwFF..",
+        ".FwwWWWwwF.",
+        ".FwWWWWWwF.",
+        "FwWWWWWWWwF",
+        "FwWWWWWWWwF",
+        "FwWWWWWWWwF",
+        ".FwWWWWWwF.",
+        ".FwwWWWwwF.",
+        "..FFwwwFF..",
+        "....FFF....",
+    ],
+    [
+        "...FFF...",
+        "..FwwwF..",
+        ".FwWWWwF.",
+        "FwWWWWWwF",
+        "FwWWWWWwF",
+        "FwWWWWWwF",
+        ".FwWWWwF.",
+        "..FwwwF..",
+        "...FFF...",
+    ],
+    [
+        "..FFF..",
+        ".FwWwF.",
+        "FwWWWwF",
+        "FWWWWWF",
+        "FwWWWwF",
+        ".FwWwF.",
+        "..FFF..",
+    ],
+    [  # a crystal
+        "....W....",
+        ".W.WWW.W.",
+        "..W.W.W..",
+        ".W.wWw.W.",
+        "WWWWWWWWW",
+        ".W.wWw.W.",
+        "..W.W.W..",
+        ".W.WWW.W.",
+        "....W....",
+    ],
+]
+
+
+def scatter(seed, w, h, count, spacing):
+    """Points spread over a w x h tile, none closer than spacing across the wrap."""
+    r = random.Random(seed)
+    pts = []
+    tries = 0
+    while len(pts) < count and tries < 20000:
+        tries += 1
+        p = (r.randrange(w), r.randrange(h))
+        if all(wrapped_dist(p[0], p[1], q[0], q[1], w, h) >= spacing for q in pts):
+            pts.append(p)
+    return pts
+
+
+def snow(seed, size, count, spacing, flakes, weights):
+    img = Img(size, size)
+    r = random.Random(seed + 1)
+    for x, y in scatter(seed, size, size, count, spacing):
+        rows = r.choices(flakes, weights)[0]
+        put_rows(img, x - len(rows[0]) // 2, y - len(rows) // 2, rows, wrap=True)
+    return img
+
+
+# --- Writing -------------------------------------------------------------------------------------
+
+
+def main():
+    sprites = [
+        Sprite("bg_castle", [castle()]),
+        Sprite("bg_halloween_overlay", [fog()]),
+        Sprite("bg_christmas_overlay", [snow(7, 90, 34, 11, FLAKES_SMALL, [5, 4, 3, 3, 2, 1])]),
+        Sprite("bg_christmas_overlay2", [snow(9, 120, 10, 30, FLAKES_BIG, [2, 3, 3, 2])]),
+    ]
+    write_sprites(os.path.join(SPRITES_DIR, "backdrops.txt"), sprites,
+                  header="The episodes' backdrop images (repeating without a seam).\n"
+                  "Written by tools/art/gen_backdrops.py; change the script, not this file.")
+
+
+if __name__ == "__main__":
+    main()
