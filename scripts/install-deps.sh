@@ -6,7 +6,7 @@ packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick
 )
 
 missing=()

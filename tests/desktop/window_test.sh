@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real game in a window under Xvfb (SDL's dummy audio), waits for the menu, presses
+# keys with xdotool and checks the screenshots: the menu's sky, the Halloween episode chosen
+# with key 3, a message box, and the back key ending the game.
+#   window_test.sh PATH_TO_GLACIMO
+set -u
+game=$1
+work=$(mktemp -d)
+trap 'kill $game_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+
+for n in $(seq 90 140); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 800x1000x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+shot() { import -window "${window:-root}" "$work/shot.png" 2>/dev/null; }
+# True when the colour (hex RRGGBB) covers most of the screenshot.
+has_colour() {
+  convert "$work/shot.png" -format %c histogram:info: 2>/dev/null | sort -rn | head -n 1 | grep -qi "#$1"
+}
+wait_for_colour() {  # colour, seconds
+  for _ in $(seq $(($2 * 4))); do
+    shot && has_colour "$1" && return 0
+    kill -0 $game_pid 2>/dev/null || { echo "the game ended early"; cat "$work/game.log"; return 1; }
+    sleep 0.25
+  done
+  echo "colour #$1 never appeared"; return 1
+}
+colours() { convert "$work/shot.png" -format %k info:; }
+fail() { echo "FAIL: $*"; cp "$work/shot.png" /tmp/glacimo-window-test-failure.png 2>/dev/null; exit 1; }
+
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Glacimo$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Glacimo"
+wait_for_colour 68B8E6 30 || fail "the menu's sky never showed"   # after the introduction
+[ "$(colours)" -gt 1 ] || fail "the menu is one colour"
+# No window manager runs here: give the window the keyboard focus ourselves.
+xdotool windowfocus --sync "$window" || fail "the window cannot take the focus"
+
+xdotool key 3
+wait_for_colour 76428A 5 || fail "key 3 did not choose the Halloween episode"
+xdotool key Return
+sleep 0.5; shot
+[ "$(colours)" -gt 4 ] || fail "the message box screen has too few colours"
+xdotool key Escape   # closes the box
+sleep 0.5
+kill -0 $game_pid 2>/dev/null || fail "the back key ended the game with a box open"
+xdotool key Escape   # on the menu: ends the game
+for _ in $(seq 40); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $game_pid 2>/dev/null && fail "the back key on the menu did not end the game"
+wait $game_pid; status=$?
+[ $status -eq 0 ] || fail "the game exited with $status"
+echo "window test passed"
