@@ -50,7 +50,7 @@ def castle_level(x, y):
     d = min(wrapped_dist(x, y - 2, tx, ty, VIEW_W, VIEW_H) for tx, ty in TORCHES)
     lvl = 1
     for ring in GLOW_RINGS:
-        t = (ring - d) / 3.0 + 0.5  # 0 to 1 across a band 3 pixels wide
+        t = (ring - d) / 1.6 + 0.5  # 0 to 1 across a narrow dithered band
         if t >= 1 or (t > 0 and t > bayer(x, y)):
             lvl += 1
         else:
@@ -152,9 +152,10 @@ def castle_window(img, cx, top, w=20, h=46, moon=False, seed=0):
         for x in range(w):
             if arch_inside(x, y, w, h):
                 t = y / float(h)
-                c = "N" if t + 0.08 * (bayer(x, y) - 0.5) * 4 < 0.55 else "D"
-                if t < 0.18 and bayer(x, y) > 0.5 + t * 2:
-                    c = "U"
+                # plum at the top, navy, then deep blue toward the sill, each step softened
+                # over two rows by the dither
+                jitter = (bayer(x, y) - 0.5) * 2.2 / h
+                c = "U" if t + jitter < 0.14 else ("N" if t + jitter < 0.58 else "D")
                 img.set(gx + x, gy + y, c)
     for _ in range(5):
         sx, sy = r.randrange(1, w - 1), r.randrange(4, h - 6)
@@ -237,7 +238,7 @@ def banner(img, cx, top, w=24, h=58):
 
 
 def torch(img, x, y):
-    """A torch in an iron sconce; (x, y) is the heart of the flame."""
+    """A torch in an iron sconce on the wall; (x, y) is the heart of the flame."""
     put_rows(img, x - 3, y - 8, [
         "...Z...",
         "...Y...",
@@ -250,17 +251,20 @@ def torch(img, x, y):
         ".hoYoh.",
         "..hoh..",
     ])
-    put_rows(img, x - 4, y + 2, [
-        ".1222221.",
-        ".1343431.",
-        "..12221..",
-        "...nXn...",
-        "...xnx...",
-        "...xnx...",
-        "..12221..",
-        "1222.2221",
-        "12......1",
-        "1.........",
+    put_rows(img, x - 3, y + 2, [
+        ".1XdX1.",  # the pitch-soaked head of the torch
+        ".1nXn1.",
+        "..1n1..",  # the wooden handle through two iron rings
+        ".12421.",
+        "..1n1..",
+        "..1x1..",
+        ".12421.",
+        "..1x1..",
+        "...1...",
+        "..121..",  # the bracket, bolted to the stone
+        ".1.2.1.",
+        ".12321.",
+        "..111..",
     ])
 
 
