@@ -50,7 +50,7 @@ def castle_level(x, y):
     d = min(wrapped_dist(x, y - 2, tx, ty, VIEW_W, VIEW_H) for tx, ty in TORCHES)
     lvl = 1
     for ring in GLOW_RINGS:
-        t = (ring - d) / 3.0 + 0.5  # 0 to 1 across a band 3 pixels wide
+        t = (ring - d) / 1.6 + 0.5  # 0 to 1 across a narrow dithered band
         if t >= 1 or (t > 0 and t > bayer(x, y)):
             lvl += 1
         else:
@@ -152,9 +152,10 @@ def castle_window(img, cx, top, w=20, h=46, moon=False, seed=0):
         for x in range(w):
             if arch_inside(x, y, w, h):
                 t = y / float(h)
-                c = "N" if t + 0.08 * (bayer(x, y) - 0.5) * 4 < 0.55 else "D"
-                if t < 0.18 and bayer(x, y) > 0.5 + t * 2:
-                    c = "U"
+                # plum at the top, navy, then deep blue toward the sill, each step softened
+                # over two rows by the dither
+                jitter = (bayer(x, y) - 0.5) * 2.2 / h
+                c = "U" if t + jitter < 0.14 else ("N" if t + jitter < 0.58 else "D")
                 img.set(gx + x, gy + y, c)
     for _ in range(5):
         sx, sy = r.randrange(1, w - 1), r.randrange(4, h - 6)
@@ -237,7 +238,7 @@ def banner(img, cx, top, w=24, h=58):
 
 
 def torch(img, x, y):
-    """A torch in an iron sconce; (x, y) is the heart of the flame."""
+    """A torch in an iron sconce on the wall; (x, y) is the heart of the flame."""
     put_rows(img, x - 3, y - 8, [
         "...Z...",
         "...Y...",
@@ -250,17 +251,20 @@ def torch(img, x, y):
         ".hoYoh.",
         "..hoh..",
     ])
-    put_rows(img, x - 4, y + 2, [
-        ".1222221.",
-        ".1343431.",
-        "..12221..",
-        "...nXn...",
-        "...xnx...",
-        "...xnx...",
-        "..12221..",
-        "1222.2221",
-        "12......1",
-        "1.........",
+    put_rows(img, x - 3, y + 2, [
+        ".1XdX1.",  # the pitch-soaked head of the torch
+        ".1nXn1.",
+        "..1n1..",  # the wooden handle through two iron rings
+        ".12421.",
+        "..1n1..",
+        "..1x1..",
+        ".12421.",
+        "..1x1..",
+        "...1...",
+        "..121..",  # the bracket, bolted to the stone
+        ".1.2.1.",
+        ".12321.",
+        "..111..",
     ])
 
 
@@ -363,6 +367,148 @@ def fog(seed=61):
     return bands(field, [(0.72, "v"), (0.80, "a"), (0.89, "P"), (0.965, "W")])
 
 
+# --- Episode 4: the ice cave wall --------------------------------------------------------------
+
+ICE_TONES = "DmBiFw"  # dark to light
+
+
+def ice_wall(seed=12):
+    """Tall shards of ice, each lit by its own slant, bevelled light above and dark below."""
+    w, h = VIEW_W, VIEW_H
+    r = random.Random(seed)
+    sites = scatter(seed, w, h, 46, 24)
+    light = (-0.45, -0.75, 0.5)
+    tone, weight, tilt = [], [], []
+    for _ in sites:
+        tilt.append(r.uniform(-0.35, 0.35))  # the ridge down the shard leans a little
+        nx, ny = r.uniform(-0.8, 0.8), r.uniform(-0.8, 0.8)
+        nz = math.sqrt(max(0.05, 1 - nx * nx - ny * ny))
+        tone.append(nx * light[0] + ny * light[1] + nz * light[2])
+        weight.append(r.uniform(0, 260))  # larger and smaller shards
+    ordered = sorted(tone)
+    cut = lambda q: ordered[int(q * (len(ordered) - 1))]  # noqa: E731
+    cuts = [cut(0.15), cut(0.86)]
+    level = [2 + sum(t >= c for c in cuts) for t in tone]  # 2 (B) .. 4 (F)
+    floor = [2] * len(sites)  # the darkest tone a shard's shadowed face may take
+    for i, (sx, _) in enumerate(sites):
+        if min(sx, w - sx) < 22:
+            level[i] = max(2, level[i] - 1)  # the wall recedes into shadow at the sides
+            floor[i] = 1
+    owner = [[0] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            best, bi = 1e18, 0
+            for i, (sx, sy) in enumerate(sites):
+                dx = abs(x - sx)
+                dx = min(dx, w - dx)
+                dy = abs(y - sy)
+                dy = min(dy, h - dy)
+                d = dx * dx * 2.2 + dy * dy * 0.35 - weight[i]  # tall shards
+                if d < best:
+                    best, bi = d, i
+            owner[y][x] = bi
+    # each shard's vertical extent, for its shading band
+    top, bot = {}, {}
+    for y in range(h):
+        for x in range(w):
+            o = owner[y][x]
+            sy = sites[o][1]
+            dy = (y - sy + h // 2) % h - h // 2  # relative to the site, across the wrap
+            top[o] = min(top.get(o, 0), dy)
+            bot[o] = max(bot.get(o, 0), dy)
+    img = Img(w, h)
+    for y in range(h):
+        for x in range(w):
+            o = owner[y][x]
+            lv = level[o]
+            dy = (y - sites[o][1] + h // 2) % h - h // 2
+            dx = (x - sites[o][0] + w // 2) % w - w // 2
+            if dx > tilt[o] * dy + 1:
+                lv = max(floor[o], lv - 1)  # the face right of the ridge turns from the light
+            up, left = owner[(y - 1) % h][x], owner[y][(x - 1) % w]
+            down, right = owner[(y + 1) % h][x], owner[y][(x + 1) % w]
+            if up != o or left != o:
+                lv = min(5, level[o] + 1)  # a crest catching the light
+            elif down != o or right != o:
+                lv = max(floor[o], lv - 1)  # the shadowed seam below
+            img.px[y][x] = ICE_TONES[lv]
+    return img
+
+
+def crystal(img, bx, by, angle, length, width):
+    """A six-sided crystal seen from the side, growing from (bx, by) at angle (degrees)."""
+    ca, sa = math.cos(math.radians(angle)), -math.sin(math.radians(angle))
+    tip = width * 0.9
+    body = set()
+    x0, x1 = int(bx - length - 2), int(bx + length + 2)
+    y0, y1 = int(by - length - 2), int(by + length + 2)
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            px, py = x + 0.5 - bx, y + 0.5 - by
+            u = px * ca + py * sa  # along the crystal
+            v = -px * sa + py * ca  # across it
+            half = width / 2.0
+            if u < 0 or u > length:
+                continue
+            if u > length - tip:
+                half = half * (length - u) / tip
+            if abs(v) > half:
+                continue
+            third = width / 6.0
+            if u > length - tip:
+                c = "W" if v < -third * 0.5 else ("F" if v < third else "i")
+            elif v < -half + 1.2:
+                c = "W"
+            elif v < -third:
+                c = "F"
+            elif v < third:
+                c = "i"
+            elif v < half - 1.2:
+                c = "c"
+            else:
+                c = "B"
+            if 0 <= x < img.w:
+                body.add((x, y))
+                img.wset(x, y, c)
+    # outline in the wall's dark blue, only where the crystal meets the wall
+    ring = set()
+    for (x, y) in body:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            q = (x + dx, y + dy)
+            if q not in body:
+                ring.add(q)
+    for (x, y) in ring:
+        if 0 <= x < img.w:
+            img.wset(x, y, "m")
+
+
+def crystal_cluster(img, bx, by, facing, seed):
+    r = random.Random(seed)
+    base = 0 if facing > 0 else 180
+    fan = [(-28, 0.7), (-8, 1.0), (14, 0.85), (34, 0.65)]
+    r.shuffle(fan)
+    for spread, scale in fan[:r.choice((3, 4))]:
+        a = base + (spread if facing > 0 else -spread) + (40 if facing > 0 else -40)
+        crystal(img, bx, by + r.uniform(-4, 4), a, 44 * scale + r.uniform(-3, 3),
+                9 * scale + 4)
+
+
+def sparkle_at(img, x, y):
+    img.wset(x, y, "W")
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        img.wset(x + dx, y + dy, "w")
+
+
+def ice_cave():
+    img = ice_wall()
+    crystal_cluster(img, -3, 86, 1, 5)
+    crystal_cluster(img, VIEW_W + 2, 214, -1, 6)
+    crystal_cluster(img, -3, 292, 1, 7)
+    for x, y in ((58, 40), (131, 118), (40, 176), (150, 300), (96, 250)):
+        sparkle_at(img, x, y)
+    return img
+
+
 # --- Episode 4: falling snow ------------------------------------------------------------------
 
 FLAKES_SMALL = [
@@ -451,6 +597,7 @@ def main():
     sprites = [
         Sprite("bg_castle", [castle()]),
         Sprite("bg_halloween_overlay", [fog()]),
+        Sprite("bg_christmas_back", [ice_cave()]),
         Sprite("bg_christmas_overlay", [snow(7, 90, 34, 11, FLAKES_SMALL, [5, 4, 3, 3, 2, 1])]),
         Sprite("bg_christmas_overlay2", [snow(9, 120, 10, 30, FLAKES_BIG, [2, 3, 3, 2])]),
     ]

@@ -47,8 +47,12 @@ def axe_pixel(k, j):
             return "W" if k <= 0 else "F"
         if k == -4:
             return "F"
-        if k >= 2:
+        if k == 3 and j <= J + 1:
+            return "Q"  # the seam where the pick leaves the socket
+        if k >= 1:
             return "q"
+        if j == J - 7:
+            return "q"  # the socket's lower lip over the shaft
         if k == -1 and J - 2 <= j <= J:  # the carabiner hole through the head
             return "1" if j == J - 1 else "Q"
         return "4"
