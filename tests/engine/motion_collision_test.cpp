@@ -102,8 +102,8 @@ TEST_F(MotionTest, AnimationWrapsAndReportsItsEnd) {
 
 TEST_F(MotionTest, BoxIsScaledAndMirroredAboutTheOriginAndMaskWins) {
   // 8 x 4 picture whose opaque part is columns 2..5, rows 1..3; origin (4, 4).
-  static const Sprite s = test::make_sprite(
-      "s", {{"........", "..####..", "..####..", "..####.."}}, 4, 4);
+  static const Sprite s =
+      test::sprite_of({{"........", "..WWWW..", "..WWWW..", "..WWWW.."}}, 4, 4);
   static const Sprite big = test::make_block(10, 10, 5, 5);
   auto& m = world.create<objMover>(100, 50);
   m.sprite = &s;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/canvas.hpp"
-#include "pixel_art.hpp"
+#include "support/pixel_art.hpp"
 
 namespace glacimo {
 namespace {

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/gfx/canvas.hpp"
-#include "pixel_art.hpp"
+#include "support/pixel_art.hpp"
 
 namespace glacimo {
 namespace {

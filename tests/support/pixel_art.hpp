@@ -65,6 +65,16 @@ inline Sprite sprite_of(const std::vector<Rows>& frames, int origin_x = 0, int o
   s.height = s.frames[0].height();
   s.origin_x = origin_x;
   s.origin_y = origin_y;
+  // The collision box: every opaque pixel of every frame, as the loader gives it.
+  s.box = {s.width, s.height, -1, -1};
+  for (const Image& img : s.frames)
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.at(x, y).a != 0) {
+          s.box.left = std::min(s.box.left, x), s.box.right = std::max(s.box.right, x);
+          s.box.top = std::min(s.box.top, y), s.box.bottom = std::max(s.box.bottom, y);
+        }
+  if (s.box.right < 0) s.box = {};
   return s;
 }
 
