@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Writes the run's sprite files, assets/sprites/run_*.txt, from the drawings in run_art_*.py.
+
+    tools/art/run_art.py
+
+The pictures are drawn by hand in those modules; long platforms are built from hand-drawn
+pieces laid side by side, and every `_outline` picture is made here from its sprite.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import run_lib as L  # noqa: E402
+import run_art_penguin  # noqa: E402
+
+OUT = os.path.join(L.ROOT, "assets", "sprites")
+
+
+def main():
+    L.write_sprites(os.path.join(OUT, "run_penguin.txt"),
+                    ["The penguin of the run: standing, running, jumping, its hats and its",
+                     "knocked-out body. Faces right; the head never moves between frames."],
+                    run_art_penguin.sprites())
+
+
+if __name__ == "__main__":
+    main()
