@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import run_lib as L  # noqa: E402
 import run_art_penguin  # noqa: E402
+import run_art_platforms  # noqa: E402
 
 OUT = os.path.join(L.ROOT, "assets", "sprites")
 
@@ -22,6 +23,10 @@ def main():
                     ["The penguin of the run: standing, running, jumping, its hats and its",
                      "knocked-out body. Faces right; the head never moves between frames."],
                     run_art_penguin.sprites())
+    L.write_sprites(os.path.join(OUT, "run_platforms.txt"),
+                    ["The platforms of the shaft: wide, small, moving and melting ice, each with",
+                     "its outline picture (the silhouette grown by a pixel, drawn behind it)."],
+                    run_art_platforms.sprites())
 
 
 if __name__ == "__main__":
