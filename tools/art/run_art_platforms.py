@@ -182,7 +182,7 @@ def graveyard():
                "Episode 3: dark graveyard earth under dead grass, with bones, a skull, stones.")
 
 
-ICEROCK = ("N", "Q", "q", "i", "F")
+ICEROCK = ("1", "N", "Q", "q", "i")
 FROST_ROWS = [("w", "W", 0.3), ("F", "w", 0.2), ("i", "F", 0.15)]
 CRYSTAL = rows("""
 ..c.
@@ -199,7 +199,7 @@ def icerock_face(seed, w, h, details):
     g.rect(0, 0, w, 3, "F")
     top_layer(g, rng, FROST_ROWS, ("F", "i", "i"), drip_max=4, drip_chance=0.3)
     profile_bottom(g, rng, depth=2)
-    shade_bottom(g, {"q": "Q", "Q": "N", "i": "q", "N": "N"}, rows=1)
+    shade_bottom(g, {"q": "Q", "Q": "N", "i": "q", "N": "1"}, rows=1)
     round_corners(g, top=1, bottom=3)
     for (x, y, pic) in details:
         g.stamp(x, y, pic, keep_clear=True)
