@@ -203,20 +203,15 @@ def moon():
                 c = "d"
             if lit > 18.5:
                 c = "k"
-            if lit < 6 and d < 14:
-                c = "W" if lit < 3.5 else "Z"
             g.set(x, y, c)
     for (x, y, r) in [(19, 7, 2.6), (9, 18, 3.4), (21, 20, 2.2), (13, 26, 1.8), (25, 13, 1.6),
                       (7, 10, 1.3)]:
         for j in range(32):
             for i in range(32):
-                d = math.hypot(i + .5 - x, j + .5 - y)
-                if d <= r and g.get(i, j) != ".":
-                    # Craters: shaded inside, lit on their lower-right rim.
-                    inner = math.hypot(i + .5 - x + .7, j + .5 - y + .7)
-                    g.set(i, j, "k" if g.get(i, j) in "dk" else "d")
-                    if inner > r - .2:
-                        g.set(i, j, "W" if g.get(i, j) == "d" else "d")
+                if math.hypot(i + .5 - x, j + .5 - y) <= r and g.get(i, j) != ".":
+                    # A crater: a dip in shade, darker just inside its lit upper-left rim.
+                    rim = math.hypot(i + .5 - x - .9, j + .5 - y - .9) > r
+                    g.set(i, j, "k" if rim or g.get(i, j) in "dk" else "d")
     del cx, cy
     return Spr("spr_moon", 32, 32, (16, 16), [g.rows()], None,
                "The full moon of the Halloween sky.")
@@ -402,44 +397,39 @@ def hiteffect():
                "A hit: a flash, the star, its rays flying apart, sparks.")
 
 
-SKULL = """
-................................
-................................
-...........WWWWWWWWWW...........
-........WWWWWWWWWWWWWWWW........
-......WWWWWWWWWWWWWWWWWWWW......
-.....WWWWWWWWWWWWWWWWWWWWWW.....
-....WWWWWWWWWWWWWWWWWWWWWWWT....
-...WWWWWWWWWWWWWWWWWWWWWWWWWT...
-...WWWWWWWWWWWWWWWWWWWWWWWWWT...
-..WWWWWWWWWWWWWWWWWWWWWWWWWWWT..
-..WWWWWWWWWWWWWWWWWWWWWWWWWWWT..
-..WWWW44444WWWWWWWW44444WWWWWT..
-..WWW4444444WWWWWW4444444WWWWT..
-..WW444444444WWWW444444444WWTT..
-..WW444444444WWWW444444444WWTT..
-..WW444444444WWWW444444444WWTT..
-..WW444444444WWWW444444444WWTT..
-..WWW4444444WWWWWW4444444WWWTT..
-...WWW44444WWWWWWWW44444WWWTT...
-...WWWWWWWWWWWW4WWWWWWWWWWWTT...
-....WWWWWWWWWW444WWWWWWWWWTT....
-....TWWWWWWWW44444WWWWWWWTTT....
-.....TWWWWWWWW4W4WWWWWWWTTT.....
-......TTWWWWWWWWWWWWWWWTTT......
-.......TWWWWWWWWWWWWWWWTT.......
-.......WWW4WWW4WWW4WWW4WT.......
-.......WWW4WWW4WWW4WWW4WT.......
-.......TWW4WWW4WWW4WWW4TT.......
-........TT4WWW4WWW4WWT4T........
-.........TTTTTTTTTTTTTT.........
-................................
-................................
-"""
-
-
 def skull():
-    return Spr("spr_skull", 32, 32, (16, 16), frames_of(SKULL), None,
+    """A round cranium over a narrower jaw, big eyes, a small heart of a nose and a row of
+    teeth; everything is white or pale grey, with no hole for the view to show through."""
+    def inside(x, y):
+        cx, cy = x + .5, y + .5
+        if (cx - 16) ** 2 + (cy - 13) ** 2 <= 13 ** 2:
+            return True
+        if 8 <= x <= 23 and 18 <= y <= 29:
+            # The jaw's lower corners are rounded off.
+            return not ((x in (8, 23) and y == 29) or (x in (8, 23) and y == 28 and False))
+        return False
+    g = Grid(32, 32)
+    for y in range(32):
+        for x in range(32):
+            if inside(x, y):
+                shade = not inside(x + 2, y + 2) or not inside(x + 1, y + 2)
+                g.set(x, y, "T" if shade else "W")
+    for (ex, ey) in [(10.5, 15.0), (21.5, 15.0)]:
+        for y in range(32):
+            for x in range(32):
+                if ((x + .5 - ex) / 4.4) ** 2 + ((y + .5 - ey) / 4.0) ** 2 <= 1:
+                    g.set(x, y, "4")
+    g.stamp(14, 20, rows("""
+    4..4
+    4444
+    .44.
+    """))
+    for y in range(24, 29):
+        for x in (11, 14, 17, 20):
+            g.set(x, y, "4")
+    for x in range(9, 23):
+        g.set(x, 26, "4")
+    return Spr("spr_skull", 32, 32, (16, 16), [g.rows()], None,
                "The closing skull, white and pale grey only (the game tints it).")
 
 
