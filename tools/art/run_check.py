@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Checks the run's sprite files against what the game's code relies on: every name with its
+size, origin and frame count; each `_outline` picture being exactly its sprite's silhouette
+grown by one pixel; the penguin's head staying put so the hat fits every frame.
+
+    tools/art/run_check.py        (prints the faults, exits 1 when there are any)
+"""
+import sys
+
+import run_lib as L
+
+# name: (width, height, origin x, origin y, frames)
+EXPECT = {
+    "spr_penguin_idle": (16, 16, 8, 16, 4),
+    "spr_penguin_run": (16, 16, 8, 16, 6),
+    "spr_penguin_jump": (16, 16, 8, 16, 4),
+    "spr_penguin_hat": (16, 16, 8, 16, 4),
+    "spr_penguin_dead": (16, 16, 8, 8, 1),
+    "spr_platform_grass": (160, 16, 80, 0, 3),
+    "spr_platform_castle": (160, 16, 80, 0, 1),
+    "spr_platform_graveyard": (160, 16, 80, 0, 2),
+    "spr_platform_icerock": (160, 16, 80, 0, 1),
+    "spr_platform_moving": (160, 16, 80, 0, 1),
+    "spr_platform_small": (48, 12, 24, 0, 2),
+    "spr_platform_small_moving": (48, 12, 24, 0, 1),
+    "spr_platform_small_icerock": (48, 12, 24, 0, 1),
+    "spr_platform_ice": (56, 12, 28, 0, 3),
+    "spr_block": (16, 16, 0, 0, 1),
+    "spr_block_castle": (16, 16, 0, 0, 1),
+    "spr_block_ice": (16, 16, 0, 0, 1),
+    "spr_gravestone": (16, 16, 0, 0, 1),
+    "spr_pieces_rock": (6, 6, 3, 3, 11),
+    "spr_pieces_ice": (6, 6, 3, 3, 11),
+    "spr_pieces_block": (6, 6, 3, 3, 11),
+    "spr_pieces_stone": (6, 6, 3, 3, 11),
+    "spr_pieces_grave": (6, 6, 3, 3, 11),
+    "spr_decoration": (16, 16, 8, 16, 13),
+    "spr_snowcap": (16, 6, 0, 3, 3),
+    "spr_sign": (24, 24, 12, 24, 4),
+    "spr_cloud": (48, 20, 24, 10, 3),
+    "spr_moon": (32, 32, 16, 16, 1),
+    "spr_door": (24, 32, 12, 32, 1),
+    "spr_dust": (12, 12, 6, 6, 5),
+    "spr_sparkle": (8, 8, 4, 4, 4),
+    "spr_bigdust": (24, 24, 12, 12, 6),
+    "spr_hiteffect": (16, 16, 8, 8, 4),
+    "spr_skull": (32, 32, 16, 16, 1),
+}
+OUTLINED = [n for n in EXPECT if n.startswith("spr_platform") or n.startswith("spr_block")
+            or n == "spr_gravestone"]
+
+
+def main():
+    sprites = L.load_all()
+    faults = []
+    for name, (w, h, ox, oy, n) in EXPECT.items():
+        s = sprites.get(name)
+        if s is None:
+            faults.append(f"{name}: missing")
+            continue
+        got = (s.w, s.h, s.origin[0], s.origin[1], len(s.frames))
+        if got != (w, h, ox, oy, n):
+            faults.append(f"{name}: {got}, want {(w, h, ox, oy, n)}")
+    for name in OUTLINED:
+        s, o = sprites.get(name), sprites.get(name + "_outline")
+        if s is None or o is None:
+            faults.append(f"{name}_outline: missing")
+            continue
+        if (o.w, o.h, o.origin) != (s.w + 2, s.h + 2, (s.origin[0] + 1, s.origin[1] + 1)):
+            faults.append(f"{o.name}: size or origin does not match {name}")
+        elif [L.grow(f, s.w, s.h) for f in s.frames] != o.frames:
+            faults.append(f"{o.name}: not the silhouette of {name} grown by a pixel")
+    skull = sprites.get("spr_skull")
+    if skull and any(c not in "W4T" for r in skull.frames[0] for c in r if c != "."):
+        faults.append("spr_skull: a colour other than white or pale grey")
+    # The hat fits every body frame: the head (rows 3 to 8, right of the back flipper) is the
+    # same everywhere but for the shut eye of the blink.
+    head = [r[6:] for r in sprites["spr_penguin_idle"].frames[0][3:9]]
+    for name in ("spr_penguin_idle", "spr_penguin_run", "spr_penguin_jump"):
+        for i, f in enumerate(sprites[name].frames):
+            if name == "spr_penguin_idle" and i == 3:
+                continue
+            if [r[6:] for r in f[3:9]] != head:
+                faults.append(f"{name} frame {i}: the head moved")
+    for f in faults:
+        print(f)
+    print(f"{len(EXPECT) + len(OUTLINED)} sprites checked, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
