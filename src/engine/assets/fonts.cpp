@@ -24,6 +24,15 @@ bool has_blank(std::string_view s) { return s.find_first_of(" \t") != std::strin
 
 std::string num(int v) { return std::to_string(v); }
 
+// What is known of the one being read. (Outside the reader: clang needs the member
+// initialisers complete before std::optional<> of it is declared.)
+struct FontInProgress {
+  Font font;
+  int line = 0;
+  int height = 0, cell = 0, space = 0;
+  int height_line = 0, cell_line = 0, spacing_line = 0, space_line = 0;
+};
+
 class FontReader {
  public:
   FontReader(std::string_view file, const Palette& palette) : file_(file), palette_(palette) {}
@@ -48,12 +57,7 @@ class FontReader {
   }
 
  private:
-  struct Current {
-    Font font;
-    int line = 0;
-    int height = 0, cell = 0, space = 0;
-    int height_line = 0, cell_line = 0, spacing_line = 0, space_line = 0;
-  };
+  using Current = FontInProgress;
 
   [[noreturn]] void fail(int line, const std::string& fault) const {
     throw AssetError(file_, line, fault);

@@ -45,6 +45,15 @@ PixelBox opaque_box(const Sprite& s) {
   return box;
 }
 
+// What is known of the one being read. (Outside the reader: clang needs the member
+// initialisers complete before std::optional<> of it is declared.)
+struct SpriteInProgress {
+  Sprite sprite;
+  int line = 0;
+  int size_line = 0, origin_line = 0, box_line = 0, frames_line = 0;
+  int declared_frames = 0;
+};
+
 class SpriteReader {
  public:
   SpriteReader(std::string_view file, const Palette& palette) : file_(file), palette_(palette) {}
@@ -68,12 +77,7 @@ class SpriteReader {
   }
 
  private:
-  struct Current {
-    Sprite sprite;
-    int line = 0;
-    int size_line = 0, origin_line = 0, box_line = 0, frames_line = 0;
-    int declared_frames = 0;
-  };
+  using Current = SpriteInProgress;
 
   [[noreturn]] void fail(int line, const std::string& fault) const {
     throw AssetError(file_, line, fault);
