@@ -5,5 +5,7 @@
 #include <cstdint>
 
 namespace glacimo::test {
+// False in builds whose sanitizer owns the allocator: there nothing is counted.
+bool allocation_counting();
 std::uint64_t allocation_count();
-}
+}  // namespace glacimo::test
