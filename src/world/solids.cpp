@@ -424,9 +424,11 @@ void objSnow::on_create() {
 
 void objSnow::on_end_step() {
   if (is_static) return;
+  // By the distance the parent moved this frame, which its speed gave before its own end of
+  // frame eased the speed anew; so the cap stays exactly where it lies on it.
   if (Entity* p = world().resolve(parent); p != nullptr && p->active()) {
-    x += p->hspeed;
-    y += p->vspeed;
+    x += p->x - p->xprevious;
+    y += p->y - p->yprevious;
   }
 }
 
