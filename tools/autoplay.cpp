@@ -86,14 +86,16 @@ Options parse(int argc, char** argv) {
     } else if (a == "--no-draw") {
       o.draw = false;
     } else if (a == "--max-frames") {
-      o.max_frames = int(number(value("--max-frames needs a number"), "--max-frames needs a number"));
+      o.max_frames =
+          int(number(value("--max-frames needs a number"), "--max-frames needs a number"));
     } else if (a == "--max-entities") {
       o.max_entities =
           int(number(value("--max-entities needs a number"), "--max-entities needs a number"));
     } else if (a == "--shots") {
       o.shots = value("--shots needs a file prefix");
     } else if (a == "--shot-every") {
-      o.shot_every = int(number(value("--shot-every needs a number"), "--shot-every needs a number"));
+      o.shot_every =
+          int(number(value("--shot-every needs a number"), "--shot-every needs a number"));
       if (o.shot_every < 1) usage("--shot-every is at least 1");
     } else {
       usage("unknown option");
@@ -109,36 +111,66 @@ void own_every_upgrade(GlobalState& s) {
     int level;
   };
   static constexpr Top kTops[] = {
-      {&GlobalState::playerspeed, 3},     {&GlobalState::groundpound, 1},
-      {&GlobalState::penguinsmash, 1},    {&GlobalState::rechargeshield, 1},
-      {&GlobalState::magnetized, 1},      {&GlobalState::redcoins, 1},
-      {&GlobalState::redcoinchance, 3},   {&GlobalState::redcoindistance, 3},
-      {&GlobalState::bluecoins, 1},       {&GlobalState::bluecoinchance, 3},
-      {&GlobalState::bluecoindistance, 3}, {&GlobalState::coinchance, 5},
-      {&GlobalState::stars, 1},           {&GlobalState::starduration, 5},
-      {&GlobalState::starfrequency, 5},   {&GlobalState::starspeed, 5},
-      {&GlobalState::freezes, 1},         {&GlobalState::freezeduration, 5},
-      {&GlobalState::freezefrequency, 5}, {&GlobalState::freezespeed, 5},
-      {&GlobalState::bubbles, 1},         {&GlobalState::bubbleduration, 5},
-      {&GlobalState::bubblefrequency, 5}, {&GlobalState::bubblespeed, 5},
-      {&GlobalState::magnets, 1},         {&GlobalState::magnetduration, 5},
-      {&GlobalState::magnetfrequency, 5}, {&GlobalState::magnetpower, 5},
-      {&GlobalState::biggems, 1},         {&GlobalState::biggemfrequency, 3},
-      {&GlobalState::armour, 1},          {&GlobalState::bombs, 1},
-      {&GlobalState::bombfrequency, 5},   {&GlobalState::slowmo, 1},
-      {&GlobalState::slowmoduration, 5},  {&GlobalState::slowmofrequency, 5},
-      {&GlobalState::demonpenguin, 1},    {&GlobalState::soulsuck, 1},
-      {&GlobalState::enemysouls, 1},      {&GlobalState::plasma, 1},
-      {&GlobalState::plasmafrequency, 5}, {&GlobalState::plasmaballs, 3},
-      {&GlobalState::doublesouls, 1},     {&GlobalState::doublesoulsduration, 5},
-      {&GlobalState::doublesoulsfrequency, 5}, {&GlobalState::demonplasma, 1},
-      {&GlobalState::demonarmour, 1},     {&GlobalState::plasmaspeed, 5},
-      {&GlobalState::skeletonpenguin, 1}, {&GlobalState::lightningkills, 3},
-      {&GlobalState::lightningshield, 1}, {&GlobalState::lightningshieldicicles, 1},
-      {&GlobalState::lightningshieldzap, 1}, {&GlobalState::lightningneeded, 2},
-      {&GlobalState::lightningshieldzaptime, 5}, {&GlobalState::bigrubies, 1},
-      {&GlobalState::bigrubydistance, 4}, {&GlobalState::bigrubychance, 4},
-      {&GlobalState::firerubies, 1},      {&GlobalState::firerubysize, 5},
+      {&GlobalState::playerspeed, 3},
+      {&GlobalState::groundpound, 1},
+      {&GlobalState::penguinsmash, 1},
+      {&GlobalState::rechargeshield, 1},
+      {&GlobalState::magnetized, 1},
+      {&GlobalState::redcoins, 1},
+      {&GlobalState::redcoinchance, 3},
+      {&GlobalState::redcoindistance, 3},
+      {&GlobalState::bluecoins, 1},
+      {&GlobalState::bluecoinchance, 3},
+      {&GlobalState::bluecoindistance, 3},
+      {&GlobalState::coinchance, 5},
+      {&GlobalState::stars, 1},
+      {&GlobalState::starduration, 5},
+      {&GlobalState::starfrequency, 5},
+      {&GlobalState::starspeed, 5},
+      {&GlobalState::freezes, 1},
+      {&GlobalState::freezeduration, 5},
+      {&GlobalState::freezefrequency, 5},
+      {&GlobalState::freezespeed, 5},
+      {&GlobalState::bubbles, 1},
+      {&GlobalState::bubbleduration, 5},
+      {&GlobalState::bubblefrequency, 5},
+      {&GlobalState::bubblespeed, 5},
+      {&GlobalState::magnets, 1},
+      {&GlobalState::magnetduration, 5},
+      {&GlobalState::magnetfrequency, 5},
+      {&GlobalState::magnetpower, 5},
+      {&GlobalState::biggems, 1},
+      {&GlobalState::biggemfrequency, 3},
+      {&GlobalState::armour, 1},
+      {&GlobalState::bombs, 1},
+      {&GlobalState::bombfrequency, 5},
+      {&GlobalState::slowmo, 1},
+      {&GlobalState::slowmoduration, 5},
+      {&GlobalState::slowmofrequency, 5},
+      {&GlobalState::demonpenguin, 1},
+      {&GlobalState::soulsuck, 1},
+      {&GlobalState::enemysouls, 1},
+      {&GlobalState::plasma, 1},
+      {&GlobalState::plasmafrequency, 5},
+      {&GlobalState::plasmaballs, 3},
+      {&GlobalState::doublesouls, 1},
+      {&GlobalState::doublesoulsduration, 5},
+      {&GlobalState::doublesoulsfrequency, 5},
+      {&GlobalState::demonplasma, 1},
+      {&GlobalState::demonarmour, 1},
+      {&GlobalState::plasmaspeed, 5},
+      {&GlobalState::skeletonpenguin, 1},
+      {&GlobalState::lightningkills, 3},
+      {&GlobalState::lightningshield, 1},
+      {&GlobalState::lightningshieldicicles, 1},
+      {&GlobalState::lightningshieldzap, 1},
+      {&GlobalState::lightningneeded, 2},
+      {&GlobalState::lightningshieldzaptime, 5},
+      {&GlobalState::bigrubies, 1},
+      {&GlobalState::bigrubydistance, 4},
+      {&GlobalState::bigrubychance, 4},
+      {&GlobalState::firerubies, 1},
+      {&GlobalState::firerubysize, 5},
   };
   for (const Top& t : kTops) s.*t.field = t.level;
 }

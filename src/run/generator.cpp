@@ -45,8 +45,7 @@ constexpr Counter kEpisode3Counters[] = {&objLevel::starready, &objLevel::plasma
                                          &objLevel::doublesoulsready};
 constexpr Counter kEpisode4Counters[] = {&objLevel::starready, &objLevel::bigrubyready};
 const std::span<const Counter> kCountersByEpisode[] = {
-    kEpisode1Counters, kEpisode1Counters, kEpisode2Counters, kEpisode3Counters,
-    kEpisode4Counters};
+    kEpisode1Counters, kEpisode1Counters, kEpisode2Counters, kEpisode3Counters, kEpisode4Counters};
 
 }  // namespace
 

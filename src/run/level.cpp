@@ -40,10 +40,9 @@ constexpr double kControlsY = -128;
 constexpr double kPauseButtonAt = -100;
 
 // By episode (0 takes the first episode's): the currency icon of the score display, the music.
-constexpr const char* kCurrencyIcon[] = {"spr_coin", "spr_coin", "spr_gem", "spr_soul",
-                                         "spr_ruby"};
-constexpr const char* kRunMusic[] = {"mus_episode1", "mus_episode1", "mus_castle",
-                                     "mus_halloween", "mus_christmas"};
+constexpr const char* kCurrencyIcon[] = {"spr_coin", "spr_coin", "spr_gem", "spr_soul", "spr_ruby"};
+constexpr const char* kRunMusic[] = {"mus_episode1", "mus_episode1", "mus_castle", "mus_halloween",
+                                     "mus_christmas"};
 
 // The power-ups paced by the rows, by episode, after the star; each takes the next drawn entry
 // of 20, 40, 60, 80 less its frequency upgrade.
@@ -230,8 +229,7 @@ void objLevel::on_end_step() {
 
 void objLevel::on_screen_end() {
   if (lvl != 3) return;
-  if (auto* control = world().first<objControl>())
-    control->back_x = world().backdrop.layers[0].x;
+  if (auto* control = world().first<objControl>()) control->back_x = world().backdrop.layers[0].x;
 }
 
 void objLevel::on_game_end() {

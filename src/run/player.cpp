@@ -23,8 +23,8 @@ namespace {
 // --- Creation values ----------------------------------------------------------------------
 
 constexpr double kFriction = 0.05;
-constexpr double kProbe = 6;           // the ground is felt this far either side of the feet
-constexpr double kDeadZone = 0.05;     // tilt
+constexpr double kProbe = 6;        // the ground is felt this far either side of the feet
+constexpr double kDeadZone = 0.05;  // tilt
 constexpr double kTiltEase = 0.025;
 constexpr double kSenseEase = 0.04;
 constexpr double kTouchSteer = 0.75;   // the touch scheme steers at this share of the keys
@@ -32,11 +32,11 @@ constexpr double kSwipeReach = 32;     // px of drag, doubled, for full speed
 constexpr double kKeysRelease = 0.95;  // the speed kept per frame with nothing held
 constexpr double kScaleBack = 0.04;
 constexpr double kDebrisPushReach = 24, kDebrisPush = 4;
-constexpr double kMiddleUp = 8;        // the penguin's middle above its feet
+constexpr double kMiddleUp = 8;  // the penguin's middle above its feet
 constexpr double kJumpVolume = 0.7;
-constexpr int kHatOfIceCaves = 3;      // frame of the hat picture
+constexpr int kHatOfIceCaves = 3;  // frame of the hat picture
 constexpr int kHatMonth = 11;
-constexpr int kStarBlink = 5;          // frames white, frames normal, under the star
+constexpr int kStarBlink = 5;  // frames white, frames normal, under the star
 constexpr int kBubbleBlinkFrames = 2 * kFramesPerSecond;
 
 int sign_of(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -315,8 +315,8 @@ void objPlayer::steer_touch() {
     const TouchPoint& p = in.touch[size_t(i)];
     if (p.pressed && !inside_jump_button(p.x, p.y)) device = i;
   }
-  const bool held = device >= 0 && device < InputState::kTouchPoints &&
-                    in.touch[size_t(device)].held;
+  const bool held =
+      device >= 0 && device < InputState::kTouchPoints && in.touch[size_t(device)].held;
   if (!held) {
     hspeed *= kKeysRelease;
     return;
@@ -347,15 +347,15 @@ void objPlayer::steer_swipe() {
       press_x = p.x;
     }
   }
-  const bool held = device >= 0 && device < InputState::kTouchPoints &&
-                    in.touch[size_t(device)].held;
+  const bool held =
+      device >= 0 && device < InputState::kTouchPoints && in.touch[size_t(device)].held;
   if (!held) {
     hspeed *= kKeysRelease;
     return;
   }
   if (press_x < m) {
-    const double drag = std::clamp((in.touch[size_t(device)].x - press_x) * 2, -kSwipeReach,
-                                   kSwipeReach);
+    const double drag =
+        std::clamp((in.touch[size_t(device)].x - press_x) * 2, -kSwipeReach, kSwipeReach);
     hspeed = drag / kSwipeReach * (spd + spd_up);
     if (hspeed != 0) right = sign_of(hspeed);
   }

@@ -19,7 +19,7 @@ namespace {
 constexpr double kStartScale = 40, kRestScale = 3;
 constexpr double kGone = 0.05;  // the scale below which the skull has shrunk away
 constexpr double kWhiteRise = 0.025;
-constexpr int kRestAt = kFramesPerSecond;             // frames after creation
+constexpr int kRestAt = kFramesPerSecond;            // frames after creation
 constexpr int kShrinkAt = kFramesPerSecond * 5 / 2;  // frames after creation
 constexpr Color kIceCavesColour = kBlack;
 

@@ -6,7 +6,7 @@ namespace glacimo {
 
 namespace {
 constexpr double kGravity = 0.15, kFriction = 0.05;
-constexpr double kBelowView = 64;   // gone once this far below the view
+constexpr double kBelowView = 64;    // gone once this far below the view
 constexpr double kSpinPerSpeed = 5;  // degrees per frame per px of sideways speed
 }  // namespace
 

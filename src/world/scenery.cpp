@@ -11,13 +11,13 @@
 namespace glacimo {
 
 namespace {
-constexpr double kBendBack = 0.3;        // bend frames per frame on the way back
-constexpr double kBendingSpeed = 2;      // brushed faster than this, a decoration bends
-constexpr double kCloudDrift = 0.1;      // px per frame either way
+constexpr double kBendBack = 0.3;    // bend frames per frame on the way back
+constexpr double kBendingSpeed = 2;  // brushed faster than this, a decoration bends
+constexpr double kCloudDrift = 0.1;  // px per frame either way
 constexpr double kCloudDepthSpread = 75;
 constexpr double kMoonAlpha = 0.25;
-constexpr double kMoonTop = 64;          // below the view's top edge at the start
-constexpr double kMoonRise = 0.01;       // px per metre of depth
+constexpr double kMoonTop = 64;     // below the view's top edge at the start
+constexpr double kMoonRise = 0.01;  // px per metre of depth
 constexpr double kUpright = (objDetail::kBendFrames - 1) / 2.0;
 }  // namespace
 
@@ -53,7 +53,8 @@ void objDetail::on_draw(Canvas& canvas) {
   style.angle = (kUpright - bend) * kBendAngle;
   if (!outline) {
     static constexpr double kNudges[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& n : kNudges) canvas.draw_sprite_flat(*sprite, x + n[0], y + n[1], kBlack, style);
+    for (const auto& n : kNudges)
+      canvas.draw_sprite_flat(*sprite, x + n[0], y + n[1], kBlack, style);
   }
   canvas.draw_sprite(*sprite, x, y, style);
 }

@@ -11,8 +11,8 @@ namespace glacimo {
 class objDetail : public objEntity {
   GLACIMO_KIND(objDetail, objEntity)
  public:
-  static constexpr double kDepth = 5;  // behind the penguin and the platforms' fronts
-  static constexpr int kBendFrames = 5;  // upright in the middle, bent fully either way
+  static constexpr double kDepth = 5;       // behind the penguin and the platforms' fronts
+  static constexpr int kBendFrames = 5;     // upright in the middle, bent fully either way
   static constexpr double kBendAngle = 12;  // degrees per bend frame
 
   static void declare_kind(KindBuilder<objDetail>& k) {

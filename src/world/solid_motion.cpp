@@ -14,10 +14,14 @@ namespace {
 // The unit step of a direction; exact along the axes, so a fall does not drift sideways.
 void unit(double direction, double& dx, double& dy) {
   const double d = std::fmod(std::fmod(direction, 360) + 360, 360);
-  if (d == 0) dx = 1, dy = 0;
-  else if (d == 90) dx = 0, dy = -1;
-  else if (d == 180) dx = -1, dy = 0;
-  else if (d == 270) dx = 0, dy = 1;
+  if (d == 0)
+    dx = 1, dy = 0;
+  else if (d == 90)
+    dx = 0, dy = -1;
+  else if (d == 180)
+    dx = -1, dy = 0;
+  else if (d == 270)
+    dx = 0, dy = 1;
   else {
     const double r = d * std::numbers::pi / 180;
     dx = std::cos(r);

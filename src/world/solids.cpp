@@ -53,10 +53,10 @@ struct EpisodeSolids {
 };
 constexpr EpisodeSolids kEpisodeSolids[] = {
     // 0: before an episode is chosen, the first episode's look.
-    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform,
-     FrameRule::SecondOneInThree, Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
-    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform,
-     FrameRule::SecondOneInThree, Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
+    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
+     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
+    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
+     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
     {Pic::PlatformCastle, FrameRule::First, Pic::SmallPlatformMoving, FrameRule::First,
      Pic::BlockCastle, Pic::PiecesStone, Pic::PiecesStone},
     {Pic::PlatformGraveyard, FrameRule::EitherOfTwo, Pic::SmallPlatformMoving, FrameRule::First,
@@ -94,10 +94,14 @@ bool chance(Random& r, double percent) { return r.random(100) < percent; }
 
 double pick_frame(Random& r, FrameRule rule) {
   switch (rule) {
-    case FrameRule::HalfAnyOfThree: return chance(r, 50) ? double(r.irandom_range(0, 2)) : 0.0;
-    case FrameRule::EitherOfTwo: return double(r.irandom(1));
-    case FrameRule::SecondOneInThree: return r.irandom_range(1, 3) == 1 ? 1.0 : 0.0;
-    case FrameRule::First: break;
+    case FrameRule::HalfAnyOfThree:
+      return chance(r, 50) ? double(r.irandom_range(0, 2)) : 0.0;
+    case FrameRule::EitherOfTwo:
+      return double(r.irandom(1));
+    case FrameRule::SecondOneInThree:
+      return r.irandom_range(1, 3) == 1 ? 1.0 : 0.0;
+    case FrameRule::First:
+      break;
   }
   return 0;
 }
@@ -218,7 +222,8 @@ void objSolid::break_apart() {
   const double x_from = std::max(2.0, left_edge());
   const double x_to = std::min(w.view.width - 2, right_edge());
   const double y_from = top_edge(), y_to = bottom_edge();
-  for (double px = x_from; px <= x_to; px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
+  for (double px = x_from; px <= x_to;
+       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
     for (double py = y_from; py <= y_to;
          py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
       w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);

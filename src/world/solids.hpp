@@ -23,9 +23,9 @@ class objSolid : public objEntity {
  public:
   static constexpr double kDepth = 0;
 
-  std::vector<EntityHandle> children;  // may name entities that are gone
-  const Sprite* piece = nullptr;       // debris picture; none scatters no pieces
-  bool smash = true;                   // breaking scatters debris and takes the children along
+  std::vector<EntityHandle> children;     // may name entities that are gone
+  const Sprite* piece = nullptr;          // debris picture; none scatters no pieces
+  bool smash = true;                      // breaking scatters debris and takes the children along
   const Sprite* outline_index = nullptr;  // drawn by the outline pass in its own colours
 
   void on_create() override;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "persistence/stats_record.hpp"
-#include "run/player.hpp"
 #include "platform/headless/temp_folder.hpp"
+#include "run/player.hpp"
 #include "screens/widgets.hpp"
 #include "support/game_fixture.hpp"
 

@@ -60,11 +60,14 @@ TEST(Death, InViewItLeavesATumblingBodyCountsTheDeathAndStopsTheMusic) {
 
 TEST(Booking, TheRunGoesIntoTheTotalsAndTheRecords) {
   TempFolder folder;
-  RunFixture run(2, [](GlobalState& s) {
-    s.best[2] = 10;
-    s.bestscore = 100;
-    s.currency = 7;
-  }, 7, folder.path());
+  RunFixture run(
+      2,
+      [](GlobalState& s) {
+        s.best[2] = 10;
+        s.bestscore = 100;
+        s.currency = 7;
+      },
+      7, folder.path());
   run.frames(10);
   objLevel& l = run.level();
   l.distance = 120;

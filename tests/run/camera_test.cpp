@@ -104,8 +104,8 @@ TEST(Camera, TheScrollSpeedStepsUpPast500AndPast1000Metres) {
   struct Step {
     double depth, spd;
   };
-  for (const Step& s : {Step{500, 1}, Step{501, 1.25}, Step{1000, 1.25}, Step{1001, 1.5},
-                        Step{5000, 1.5}}) {
+  for (const Step& s :
+       {Step{500, 1}, Step{501, 1.25}, Step{1000, 1.25}, Step{1001, 1.5}, Step{5000, 1.5}}) {
     level.distance = s.depth;
     run.frames(1);
     EXPECT_EQ(camera.spd, s.spd) << s.depth;

@@ -139,10 +139,13 @@ TEST(Pacing, TheCountersTakeDifferentEntriesOfTheListLessTheirUpgrades) {
   };
   for (const Case& c : cases) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-      RunFixture run(c.lvl, [](GlobalState& s) {
-        s.starfrequency = 3;
-        s.freezefrequency = s.bombfrequency = s.plasmafrequency = 1;
-      }, seed);
+      RunFixture run(
+          c.lvl,
+          [](GlobalState& s) {
+            s.starfrequency = 3;
+            s.freezefrequency = s.bombfrequency = s.plasmafrequency = 1;
+          },
+          seed);
       const objLevel& l = run.level();
       std::set<double> entries;
       if (c.lvl == 4) {
@@ -150,8 +153,7 @@ TEST(Pacing, TheCountersTakeDifferentEntriesOfTheListLessTheirUpgrades) {
       } else {
         entries.insert(l.starready + 3);
       }
-      for (size_t i = 0; i < c.drawn.size(); ++i)
-        entries.insert(l.*c.drawn[i] + (i == 0 ? 1 : 0));
+      for (size_t i = 0; i < c.drawn.size(); ++i) entries.insert(l.*c.drawn[i] + (i == 0 ? 1 : 0));
       for (double e : entries) EXPECT_TRUE(e == 20 || e == 40 || e == 60 || e == 80) << e;
       EXPECT_EQ(entries.size(), c.drawn.size() + (c.lvl == 4 ? 0 : 1)) << "all different";
       if (c.lvl != 1) {
@@ -177,7 +179,8 @@ TEST(Variations, OnlyAfterFiveFinishedRunsAndTheIceCavesDouble) {
     for (double games : {5.0, 200.0}) {
       std::set<double> enemy, block, moving_high;
       for (std::uint64_t seed = 1; seed <= 120; ++seed) {
-        RunFixture run(lvl, [games](GlobalState& s) { s.totalgames = games; }, seed);
+        RunFixture run(
+            lvl, [games](GlobalState& s) { s.totalgames = games; }, seed);
         const objLevel& l = run.level();
         enemy.insert(l.enemy_base_chance);
         block.insert(l.block_chance);
@@ -201,7 +204,8 @@ TEST(Variations, OnlyAfterFiveFinishedRunsAndTheIceCavesDouble) {
 TEST(Key, IsDueInTheFirstEpisodeWhileTheCastleIsLockedAndWaitsAtLeast500m) {
   std::set<double> depths;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-    RunFixture run(1, [](GlobalState& s) { s.totalgames = 50; }, seed);
+    RunFixture run(
+        1, [](GlobalState& s) { s.totalgames = 50; }, seed);
     EXPECT_TRUE(run.level().key);
     depths.insert(run.level().keydepth);
   }

@@ -167,7 +167,12 @@ TEST(Controls, TheMobileSchemesSteer) {
       {0, [](HeadlessPlatform& p) { p.set_tilt(0.6); }, -1},
       {1, [](HeadlessPlatform& p) { p.touch_down(0, 30, 200); }, -1},  // touch, left half
       {1, [](HeadlessPlatform& p) { p.touch_down(0, 150, 200); }, 1},
-      {2, [](HeadlessPlatform& p) { p.touch_down(0, 40, 200); p.schedule(p.frame() + 3, [](HeadlessPlatform& q) { q.touch_move(0, 56, 200); }); }, 1},
+      {2,
+       [](HeadlessPlatform& p) {
+         p.touch_down(0, 40, 200);
+         p.schedule(p.frame() + 3, [](HeadlessPlatform& q) { q.touch_move(0, 56, 200); });
+       },
+       1},
   };
   for (const Case& c : cases) {
     RunFixture run(2, [&](GlobalState& s) {

@@ -9,7 +9,8 @@ namespace {
 using test::RunFixture;
 
 std::uint64_t play(int lvl, std::uint64_t seed) {
-  RunFixture run(lvl, [](GlobalState& s) { s.groundpound = s.penguinsmash = 1; }, seed);
+  RunFixture run(
+      lvl, [](GlobalState& s) { s.groundpound = s.penguinsmash = 1; }, seed);
   const std::string error = run.platform().schedule_script(
       "20 press right; 70 release right; 90 press left; 95 tap space; 160 release left;"
       "200 press right; 230 tap space; 400 release right; 420 press left; 600 release left;"

@@ -2,9 +2,9 @@
 // chosen episode, with the test's own changes to the global state made before the run starts.
 #pragma once
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "frame/control.hpp"
 #include "run/camera.hpp"

@@ -47,7 +47,7 @@ TEST_F(Solids, BreakingInViewTakesTheChildrenAndScattersAGridOfDebris) {
   run.world().each<objSolidPiece>([&](objSolidPiece& d) { pieces.push_back({d.x - 4, d.y - 4}); });
   ASSERT_EQ(int(puffs.size()), dust + int(pieces.size()));
   puffs.erase(puffs.begin(), puffs.begin() + dust);  // those of before
-  EXPECT_EQ(puffs, pieces);  // a piece with every puff
+  EXPECT_EQ(puffs, pieces);                          // a piece with every puff
   ASSERT_FALSE(puffs.empty());
   EXPECT_EQ(puffs.front(), (std::pair<double, double>{left, 250}));
   for (size_t i = 0; i < puffs.size(); ++i) {
@@ -113,12 +113,10 @@ TEST_F(Solids, RowPointsByKind) {
   World& w = run.world();
   const Case cases[] = {
       {"platform", [&]() -> objSolid& { return w.create<objPlatform>(90, 250); }, false, 1, 1, 0},
-      {"in a bubble", [&]() -> objSolid& { return w.create<objPlatform>(90, 250); }, true, 1, 0,
-       0},
-      {"moving", [&]() -> objSolid& { return w.create<objMovingPlatform>(90, 250); }, false, 1,
-       0, 1},
-      {"small", [&]() -> objSolid& { return w.create<objSmallPlatform>(90, 250); }, false, 0, 0,
-       0},
+      {"in a bubble", [&]() -> objSolid& { return w.create<objPlatform>(90, 250); }, true, 1, 0, 0},
+      {"moving", [&]() -> objSolid& { return w.create<objMovingPlatform>(90, 250); }, false, 1, 0,
+       1},
+      {"small", [&]() -> objSolid& { return w.create<objSmallPlatform>(90, 250); }, false, 0, 0, 0},
       {"ice", [&]() -> objSolid& { return w.create<objIcePlatform>(90, 250); }, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -210,9 +208,8 @@ TEST_F(Solids, DebrisComesToRestOnTheGroundAndNeverInsideIt) {
   for (int i = 0; i < 40; ++i) run.world().create<objSolidPiece>(20 + i * 3.5, 240 - (i % 5));
   for (int f = 0; f < 100; ++f) {
     run.frames(1);
-    run.world().each<objSolidPiece>([&](objSolidPiece& piece) {
-      EXPECT_TRUE(place_free(piece, piece.x, piece.y)) << f;
-    });
+    run.world().each<objSolidPiece>(
+        [&](objSolidPiece& piece) { EXPECT_TRUE(place_free(piece, piece.x, piece.y)) << f; });
   }
   int resting = 0;
   run.world().each<objSolidPiece>([&](objSolidPiece& piece) {
