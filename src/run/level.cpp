@@ -199,10 +199,12 @@ void objLevel::sweep() {
   const double top = world().view.top();
   world().each<objEntity>([&](objEntity& e) {
     if (slime_kind_ != nullptr && e.is_a(*slime_kind_)) slimesoutrun += 1;
-    const double height = e.sprite != nullptr ? e.sprite->height : 0;
+    // The shape's height where the game gives one, so that the art never changes the run.
+    const Sprite* shape = e.mask != nullptr ? e.mask : e.sprite;
+    const double height = shape != nullptr ? shape->height : 0;
     if (e.y + height < top - kSweepMargin) {
       const KindInfo* k = &e.kind();
-      if (killdistance == 0 && k != nullptr && (k == crab_kind_ || k == bat_kind_))
+      if (killdistance == 0 && (k == crab_kind_ || k == bat_kind_))
         killdistance = distance;
       e.destroy();
     }

@@ -91,7 +91,7 @@ void objCloud::on_create() {
   Random& r = game().random();
   sprite = picture(*this, Pic::Cloud);
   image_speed = 0;
-  image_index = double(r.irandom(sprite->frame_count() - 1));
+  image_index = double(r.irandom(stand_in(Pic::Cloud).frame_count() - 1));
   hspeed = r.random_range(-kCloudDrift, kCloudDrift);
   outline = false;
   const double d = r.random(kCloudDepthSpread);

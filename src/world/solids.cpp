@@ -423,7 +423,7 @@ void objSolidPiece::touch_solid(objSolid&) {
 void objSnow::on_create() {
   sprite = picture(*this, Pic::SnowCap);
   image_speed = 0;
-  image_index = double(game().random().irandom(sprite->frame_count() - 1));
+  image_index = double(game().random().irandom(stand_in(Pic::SnowCap).frame_count() - 1));
   depth = objSolid::kDepth - 1;
 }
 
