@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/mixer.hpp"
 #include "engine/handle.hpp"
 
 namespace glacimo {
@@ -150,6 +151,7 @@ struct GlobalState {
   // The three objective slots: the objective shown in each and where it slides in from.
   std::array<EntityHandle, 3> objective{};
   std::array<double, 3> objective_x{}, objective_y{};
+  VoiceHandle music;  // the run's music, stopped when the penguin is removed
 };
 
 }  // namespace glacimo

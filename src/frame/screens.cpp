@@ -10,6 +10,9 @@ void add_game_screens(World& world) {
   world.add_screen({"blank", {{"objIntroductionBlank", 0, 0}}});
   world.add_screen({"intro", {{"objIntroduction", 0, 0}}});
   world.add_screen({"menu", {{"objMenuStandIn", 0, 0}}});
+  // The run: its controller, then the camera, so that a frame lays rows before the view moves;
+  // the outline pass draws behind everything.
+  world.add_screen({"level", {{"objLevel", 0, 0}, {"objCamera", 0, 0}, {"objDrawer", 0, 0}}});
 }
 
 }  // namespace glacimo

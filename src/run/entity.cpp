@@ -2,6 +2,7 @@
 
 #include "engine/assets/sprite.hpp"
 #include "engine/gfx/canvas.hpp"
+#include "world/solids.hpp"
 
 namespace glacimo {
 
@@ -16,7 +17,13 @@ void objDrawer::on_draw(Canvas& canvas) {
       canvas.draw_sprite_flat(*e.sprite, e.x + n[0] + x_offset, e.y + n[1] + y_offset, kBlack,
                               style);
   });
-  // The solids' outline pictures join here with the solids.
+  // The solids carry outline pictures of their own, drawn in their own colours.
+  world().each<objSolid>([&](objSolid& s) {
+    if (s.outline_index == nullptr || !s.visible) return;
+    SpriteStyle style;
+    style.frame = s.image_index;
+    canvas.draw_sprite(*s.outline_index, s.x + x_offset, s.y + y_offset, style);
+  });
 }
 
 }  // namespace glacimo

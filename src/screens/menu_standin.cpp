@@ -37,9 +37,8 @@ void objMenuStandIn::on_step() {
   for (int i = 0; i < 4; ++i)
     if (in.key_pressed(kDigits[i])) choose_episode(i + 1);
   if (in.key_pressed(Key::Enter)) {
-    const int lvl = game(*this).state.lvl;
-    messagebox(game(*this), std::string(kEpisodeNames[lvl]) +
-                                "#The shaft is still being dug.#Press BACK to close.");
+    if (game(*this).state.lvl == 0) choose_episode(1);
+    change_room(game(*this), "level");
   }
 }
 

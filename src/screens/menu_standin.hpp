@@ -1,5 +1,5 @@
-// A plain menu until the real one is built: the title, "PRESS ENTER", and the keys 1 to 4
-// choosing the episode.
+// A plain menu until the real one is built: the title, "PRESS ENTER" to start a run (in the
+// first episode if none was chosen), and the keys 1 to 4 choosing the episode.
 #pragma once
 
 #include "engine/entity.hpp"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real game in a window under Xvfb (SDL's dummy audio), waits for the menu, presses
 # keys with xdotool and checks the screenshots: the menu's sky, the Halloween episode chosen
-# with key 3, a message box, and the back key ending the game.
+# with key 3, a run started with Enter and paused with the back key, and a clean quit.
 #   window_test.sh PATH_TO_GLACIMO
 set -u
 game=$1
@@ -49,15 +49,18 @@ xdotool windowfocus --sync "$window" || fail "the window cannot take the focus"
 
 xdotool key 3
 wait_for_colour 76428A 5 || fail "key 3 did not choose the Halloween episode"
-xdotool key Return
-sleep 0.5; shot
-[ "$(colours)" -gt 4 ] || fail "the message box screen has too few colours"
-xdotool key Escape   # closes the box
-sleep 0.5
-kill -0 $game_pid 2>/dev/null || fail "the back key ended the game with a box open"
-xdotool key Escape   # on the menu: ends the game
+xdotool key Return   # a run starts
+sleep 2; shot
+[ "$(colours)" -gt 8 ] || fail "the run shows too few colours"
+cp "$work/shot.png" "$work/run1.png"; sleep 0.5; shot
+cmp -s "$work/shot.png" "$work/run1.png" && fail "the run stands still"
+cp "$work/run1.png" /tmp/glacimo-window-test-run.png 2>/dev/null
+xdotool key Escape   # the back key pauses the run
+sleep 0.3
+kill -0 $game_pid 2>/dev/null || fail "the back key ended the game during a run"
+kill -TERM $game_pid   # as the desktop asks a program to quit: the game ends cleanly
 for _ in $(seq 40); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $game_pid 2>/dev/null && fail "the back key on the menu did not end the game"
+kill -0 $game_pid 2>/dev/null && fail "the game did not end when asked to quit"
 wait $game_pid; status=$?
 [ $status -eq 0 ] || fail "the game exited with $status"
 echo "window test passed"

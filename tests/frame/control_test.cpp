@@ -6,6 +6,7 @@
 
 #include "persistence/stats_record.hpp"
 #include "platform/headless/temp_folder.hpp"
+#include "run/player.hpp"
 #include "screens/widgets.hpp"
 #include "support/game_fixture.hpp"
 
@@ -73,7 +74,6 @@ struct BackKeyTest : ::testing::Test {
   BackKeyTest() {
     f.start();
     f.frames(1);  // past the start screen, whose controller moves on after a frame
-    f.world().add_screen({"level", {}});
     f.world().add_screen({"credits", {}});
   }
   void go(const char* screen) {
@@ -113,6 +113,7 @@ TEST_F(BackKeyTest, AnOpenMessageBoxClosesAndNothingElseHappensOnAnyScreen) {
 TEST_F(BackKeyTest, ScreensOutsideTheTableAndARunWithoutThePenguinIgnoreIt) {
   for (const char* screen : {"credits", "level"}) {
     go(screen);
+    if (auto* penguin = f.world().first<objPlayer>()) penguin->destroy();
     EXPECT_TRUE(back()) << screen;
     EXPECT_EQ(f.world().screen(), screen);
     EXPECT_FALSE(f.state().paused);

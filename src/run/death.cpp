@@ -1,0 +1,82 @@
+// The end of the penguin: whatever removes it (a hit, a falling icicle, being carried above the
+// view, the sweep, the quit button) ends the run here.
+#include "engine/world.hpp"
+#include "frame/game.hpp"
+#include "run/gameover.hpp"
+#include "run/level.hpp"
+#include "run/player.hpp"
+#include "world/art.hpp"
+#include "world/bodies.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr double kBodySideSpeed = 1.5, kBodyRise = 2.5;
+constexpr double kBodyMiddle = 8;  // the body turns about its middle, this far above the feet
+
+// Everything that goes with the penguin.
+constexpr const char* kGoWithIt[] = {"objMagnetEffect", "objShield", "objPauseButton"};
+}  // namespace
+
+void objPlayer::on_destroy() {
+  Game& gm = game();
+  World& w = world();
+  objLevel* lv = level();
+  const Entity* killed_by = w.resolve(killer);
+  const bool above_view = !(y > w.view.top());
+  if (lv != nullptr) {
+    lv->killer_kind = killed_by != nullptr ? &killed_by->kind() : nullptr;
+    lv->lost_above_view = above_view;
+  }
+
+  // 1. The screenshot of the run is taken here once sharing is in the game.
+
+  // 2.
+  for (const char* name : kGoWithIt) {
+    if (const KindInfo* k = kind_named(name)) w.each_of(*k, [](Entity& e) { e.destroy(); });
+  }
+
+  // 3.
+  gm.mixer().stop(gm.state.music);
+  gm.state.music = {};
+  gm.mixer().stop(wind);
+  play_effect(gm, snd_death_);
+
+  // 4. A penguin lost above the view leaves no body and counts no death.
+  if (!above_view) {
+    if (lv != nullptr) lv->deaths += 1;
+    leave_body();
+  }
+
+  // 5.
+  w.create<objGameover>();
+
+  // 6.
+  if (const KindInfo* k = kind_named("objStopTimeEffect"))
+    w.each_of(*k, [](Entity& e) { e.destroy(); });
+}
+
+void objPlayer::leave_body() {
+  World& w = world();
+  Random& r = game().random();
+  // The knocked-out picture tumbles about its middle.
+  const Sprite* dead = picture(*this, Pic::PenguinDead);
+  auto& body = w.create<objDeadEntity>(x, y - kBodyMiddle);
+  body.sprite = dead;
+  body.image_index = 0;
+  body.image_xscale = right;
+  const Entity* killed_by = w.resolve(killer);
+  double side;
+  if (hspeed != 0)
+    side = hspeed > 0 ? 1 : -1;
+  else if (killed_by != nullptr && killed_by->hspeed != 0)
+    side = killed_by->hspeed > 0 ? 1 : -1;
+  else
+    side = r.irandom(1) == 0 ? -1 : 1;
+  body.hspeed = kBodySideSpeed * side;
+  body.vspeed = -kBodyRise;
+  // A spikey ball flings the body along its swing and a fireball sets it alight; they come
+  // with those hazards.
+}
+
+}  // namespace glacimo

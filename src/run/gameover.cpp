@@ -1,0 +1,70 @@
+#include "run/gameover.hpp"
+
+#include <algorithm>
+
+#include "engine/world.hpp"
+#include "frame/game.hpp"
+#include "objectives/objective.hpp"
+#include "persistence/objectives_record.hpp"
+#include "persistence/stats_record.hpp"
+#include "persistence/upgrade_record.hpp"
+#include "run/level.hpp"
+#include "run/skull.hpp"
+
+namespace glacimo {
+
+void objGameover::on_create() {
+  visible = false;
+  Game& g = game(*this);
+  GlobalState& s = g.state;
+  objLevel* run = find_level(*this);
+  if (run == nullptr) return;
+  objLevel& L = *run;
+
+  // 1 to 5: the run into the lifetime totals.
+  s.currency += L.coins;
+  s.coinsadd = L.coins;
+  if (L.points > s.bestscore) s.bestscore = L.points;
+  if (L.lvl >= 1 && L.lvl <= 4 && L.points > s.best[size_t(L.lvl)]) {
+    s.best[size_t(L.lvl)] = L.points;
+    s.newbestscore = true;
+  }
+  if (L.distance > s.bestdistance) s.bestdistance = L.distance;
+  s.totaldistance += L.distance;
+  s.totalgames += 1;
+  s.gamesthissession += 1;
+  s.totalscore += L.points;
+  s.totaltime += L.time;
+  s.totalkills += L.kills;
+  s.totalpowerups += L.powerups;
+  s.totaldeaths += L.deaths;
+  s.lastscore = L.points;
+  s.lastdistance = L.distance;
+
+  // 6 and 7: the distances that run to the end.
+  if (L.demon) L.demondistance = L.distance - L.penguindistance;
+  if (L.skeleton) L.skeletondistance = L.distance - L.demondistance - L.penguindistance;
+  for (double* d : {&L.distancewithoutcoin, &L.distancewithoutkill, &L.killdistance})
+    if (*d == 0) *d = L.distance;
+
+  // 8.
+  s.played1_2 = true;
+  if (g.has_platform()) {
+    save_data(s, g.platform().storage(), g.random());
+    save_stats(s, g.platform().storage(), g.random());
+  }
+
+  // 9.
+  world().create<objSkull>();
+
+  // 10 to 12: the objectives fold the run into their progress.
+  world().each<objObjective>([&](objObjective& o) {
+    o.updateProgress();
+    if (o.complete) s.gameswithoutobjective += 1;
+  });
+  if (s.coinsspent == 0) s.gameswithoutshop += 1;
+  if (g.has_platform())
+    save_objectives(s, g.platform().storage(), g.random(), stored_objective_slots(g));
+}
+
+}  // namespace glacimo

@@ -1,0 +1,104 @@
+// The run controller objLevel: it starts the run (the penguin, the clouds, the depth markers,
+// the power-up pacing), lays the rows of the shaft below the view (the row generator, in
+// generator.cpp), keeps the run statistics every part of the run adds to, sweeps away what has
+// scrolled off above the view, draws the score along the top and hands the finished run to the
+// booking (objGameover, in gameover.hpp).
+#pragma once
+
+#include "engine/entity.hpp"
+#include "engine/kind.hpp"
+
+namespace glacimo {
+
+class Game;
+class objPlayer;
+class objSolid;
+
+class objLevel : public Entity {
+  GLACIMO_KIND(objLevel, Entity)
+ public:
+  static constexpr double kDepth = -1000;  // the score display, over the world
+
+  int lvl = 0;  // the run's episode
+  // `sprite` (the entity's picture) is the currency icon of the score display.
+  bool demon = false, skeleton = false;  // the penguin's afterlife form
+  int timestop = 0;                      // live stop-time effects
+  double start_x = 0, start_y = 0;       // where the penguin began
+
+  // Power-up pacing: rows until each power-up is due.
+  double starready = 0, freezeready = 0, bubbleready = 0, magnetready = 0, bombready = 0,
+         slowmoready = 0, plasmaready = 0, doublesoulsready = 0, bigrubyready = 0;
+
+  // Run statistics.
+  double points = 0;
+  double distance = 0;  // greatest depth, whole metres
+  double coins = 0;
+  double biggems = 0, bigrubies = 0, magnetcoins = 0, powerups = 0;
+  double kills = 0, starkills = 0, freezekills = 0, plasmakills = 0, bombkills = 0,
+         lightningkills = 0, platformkills = 0;
+  double slimekills = 0, skullkills = 0, yetikills = 0, angryyetikills = 0, bluecrabkills = 0;
+  double iciclekills = 0, iciclesdodged = 0, iciclesdestroyed = 0;
+  double movingplatforms = 0;
+  double slimesoutrun = 0;
+  double killdistance = 0, distancewithoutcoin = 0, distancewithoutkill = 0;
+  double bestkillcombo = 0, bestplatformcombo = 0, bestpowerupcombo = 0;
+  double bubbledistance = 0, bubblestartdistance = 0;
+  double penguindistance = 0, demondistance = 0, skeletondistance = 0;
+  double deaths = 0;
+  double time = 0;  // seconds of play since the first point
+
+  // The row generator (generator.cpp).
+  double next = 0;   // y of the next row
+  double first = 0;  // y of the first row
+  double sep = 32;   // from the last row laid to the next
+  double next_sep = 0;
+  double gap = 32, gap_x = 32, previous_gap = 32, previous_gap_x = 32;
+  double max_gap = 48;
+  double enemy_base_chance = 30, enemy_chance = 30;
+  double block_chance = 20;
+  bool block_next = false;
+  double small_chance = 10;
+  double moving_chance = 0;
+  double icicle_chance = 40;
+  int icicle_timer = 0;
+  bool key = false;
+  double keydepth = 1000;
+
+  // How the penguin's run ended, for the autoplayer and tests: the kind of its killer, and
+  // whether it was lost above the view.
+  const KindInfo* killer_kind = nullptr;
+  bool lost_above_view = false;
+
+  void on_create() override;
+  void on_screen_start() override;
+  void on_screen_end() override;
+  void on_game_end() override;
+  void on_timer(int n) override;
+  void on_end_step() override;
+  void on_draw(Canvas& canvas) override;
+
+  Game& game() const;
+
+  // The row generator.
+  void init_generator();
+  void apply_run_variations();
+  void lay_row();
+  void follow_depth();  // the chances that grow with depth
+
+ private:
+  void sweep();
+  void set_pacing_counters();
+  void create_clouds_above_first_row();
+
+  bool removed_ = false;  // a second controller that removed itself
+  const Sprite* arrow_ = nullptr;
+  const KindInfo* enemy_kind_ = nullptr;
+  const KindInfo* slime_kind_ = nullptr;
+  const KindInfo* crab_kind_ = nullptr;
+  const KindInfo* bat_kind_ = nullptr;
+};
+
+// The one run controller, or null.
+objLevel* find_level(const Entity& any);
+
+}  // namespace glacimo

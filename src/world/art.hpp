@@ -1,0 +1,77 @@
+// The run's pictures and sounds by role. Every picture the shaft's rules depend on has its
+// geometry here (size, origin, collision box, frame count); when the assets lack a picture, a
+// stand-in with that geometry and empty frames takes its place, so the run plays exactly the
+// same before and after the art is in, and the missing picture simply draws nothing.
+//
+// Look pictures up when an entity is created and keep the pointer; never per frame.
+#pragma once
+
+#include <string_view>
+
+#include "engine/assets/sprite.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/kind.hpp"
+
+namespace glacimo {
+
+class Entity;
+class Game;
+
+enum class Pic {
+  PenguinIdle,
+  PenguinRun,
+  PenguinJump,
+  PenguinHat,
+  PenguinDead,
+  PlatformGrass,
+  PlatformCastle,
+  PlatformGraveyard,
+  PlatformIceRock,
+  PlatformMoving,
+  SmallPlatform,
+  SmallPlatformMoving,
+  SmallPlatformIceRock,
+  IcePlatform,
+  Block,
+  BlockCastle,
+  BlockIce,
+  GraveStone,
+  PiecesRock,
+  PiecesIce,
+  PiecesBlock,
+  PiecesStone,
+  PiecesGrave,
+  Decoration,
+  SnowCap,
+  Sign,
+  Cloud,
+  Moon,
+  Door,
+  Dust,
+  Sparkle,
+  BigDust,
+  HitEffect,
+  Skull,
+  Count
+};
+
+// The picture for a role: the asset, or its stand-in. Never null.
+const Sprite* picture(const Entity& e, Pic p);
+// The stand-in alone: the geometry the game gives the role, used as collision mask so that
+// the shapes that decide play do not hang on the art.
+const Sprite& stand_in(Pic p);
+// The black outline twin of a solid's picture ("<name>_outline"); null when the assets lack it.
+const Sprite* outline_picture(const Entity& e, Pic p);
+// A picture outside the table (pickups, enemies, overlays of later parts); null when missing.
+const Sprite* find_picture(const Entity& e, std::string_view name);
+
+const SoundBuffer* find_sound(const Entity& e, std::string_view name);
+const SoundBuffer* find_music(const Entity& e, std::string_view name);
+// Plays a sound at soundvolume x volume; nothing for a missing sound.
+VoiceHandle play_effect(Game& game, const SoundBuffer* sound, double volume = 1);
+
+// A kind by its name, for kinds that other parts of the game add (null while absent). The
+// registry is complete before the game starts, so callers may keep the answer in a static.
+const KindInfo* kind_named(std::string_view name);
+
+}  // namespace glacimo

@@ -1,0 +1,440 @@
+#include "world/solids.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/world.hpp"
+#include "frame/easing.hpp"
+#include "frame/game.hpp"
+#include "run/level.hpp"
+#include "run/player.hpp"
+#include "world/particles.hpp"
+#include "world/scenery.hpp"
+#include "world/solid_motion.hpp"
+
+namespace glacimo {
+
+namespace {
+
+// --- Creation values ----------------------------------------------------------------------
+
+constexpr double kRecreateOffset = 79;  // a broken platform comes back this far past the edge
+constexpr double kBreakBand = 32;       // a solid breaks visibly down to this far below the view
+constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
+constexpr double kDebrisOffset = 4;
+constexpr double kSnowChance = 35;
+constexpr int kSnowStepMax = 32;
+constexpr double kEdgeMargin = 8;           // snow caps keep this far inside the ends
+constexpr double kDecorationMargin = 10;    // decorations keep this far inside the ends
+constexpr double kBlockEdgeClearance = 24;  // a block this close to a side edge vanishes
+constexpr double kMovingStartSpeed = 0.5;
+constexpr double kPieceGravity = 0.15, kPieceFriction = 0.025, kPieceMaxPush = 2;
+constexpr double kPieceBounce = 0.25;
+constexpr int kPieceFrames = 10;  // frames 0..10 of a debris picture
+
+// How a platform picks the frame of its picture.
+enum class FrameRule {
+  First,             // frame 0
+  HalfAnyOfThree,    // half the time one of 0, 1, 2, else 0
+  EitherOfTwo,       // 0 or 1
+  SecondOneInThree,  // frame 1 one time in three, else 0
+};
+
+// Each episode's look of its solids.
+struct EpisodeSolids {
+  Pic platform;
+  FrameRule platform_frames;
+  Pic small;
+  FrameRule small_frames;
+  Pic block;
+  Pic platform_pieces;
+  Pic block_pieces;
+};
+constexpr EpisodeSolids kEpisodeSolids[] = {
+    // 0: before an episode is chosen, the first episode's look.
+    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
+     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
+    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
+     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
+    {Pic::PlatformCastle, FrameRule::First, Pic::SmallPlatformMoving, FrameRule::First,
+     Pic::BlockCastle, Pic::PiecesStone, Pic::PiecesStone},
+    {Pic::PlatformGraveyard, FrameRule::EitherOfTwo, Pic::SmallPlatformMoving, FrameRule::First,
+     Pic::GraveStone, Pic::PiecesGrave, Pic::PiecesGrave},
+    {Pic::PlatformIceRock, FrameRule::First, Pic::SmallPlatformIceRock, FrameRule::First,
+     Pic::BlockIce, Pic::PiecesRock, Pic::PiecesIce},
+};
+
+// The thirteen decorations A to M as frames of the decoration picture, and the sets each
+// episode draws from (the ice caves' small platforms take the first two of theirs).
+constexpr int kDecorationFrame[13] = {
+    0,   // A grass tuft
+    3,   // B stones
+    9,   // C pumpkin
+    2,   // D snowy bush
+    5,   // E little snowman
+    1,   // F flowers
+    6,   // G pine sapling
+    7,   // H torch
+    10,  // I skull
+    11,  // J candle
+    12,  // K present
+    8,   // L banner pole
+    4,   // M mushrooms
+};
+constexpr std::string_view kDecorationSets[] = {"ABCDEFG", "ABCDEFG", "ABCGHIJKLM", "ABCJI",
+                                                "DEJK"};
+constexpr int kSmallIceCavesDecorations = 2;
+
+int episode_of(const Entity& e) { return std::clamp(game(e).state.lvl, 0, 4); }
+
+const EpisodeSolids& look(const Entity& e) { return kEpisodeSolids[episode_of(e)]; }
+
+bool chance(Random& r, double percent) { return r.random(100) < percent; }
+
+double pick_frame(Random& r, FrameRule rule) {
+  switch (rule) {
+    case FrameRule::HalfAnyOfThree:
+      return chance(r, 50) ? double(r.irandom_range(0, 2)) : 0.0;
+    case FrameRule::EitherOfTwo:
+      return double(r.irandom(1));
+    case FrameRule::SecondOneInThree:
+      return r.irandom_range(1, 3) == 1 ? 1.0 : 0.0;
+    case FrameRule::First:
+      break;
+  }
+  return 0;
+}
+
+// The row point of a platform, once the penguin is more than 16 px below its top.
+void give_row_point(objSolid& s, PlatformRow& row, bool moving) {
+  if (row.got_point) return;
+  World& w = s.world();
+  objPlayer* player = w.first<objPlayer>();
+  if (player == nullptr || player->y <= s.y + 16) return;
+  objLevel* level = find_level(s);
+  if (level != nullptr) {
+    level->points += 1;
+    if (moving) level->movingplatforms += 1;
+  }
+  row.got_point = true;
+  if (!moving && player->fallthrough <= 0) player->platformcombo += 1;
+}
+
+// Decorations along a platform: `count` of them from the episode's set (or its first `limit`).
+void place_decorations(objSolid& s, int count, int limit) {
+  Random& r = s.game().random();
+  std::string_view set = kDecorationSets[episode_of(s)];
+  if (limit > 0 && size_t(limit) < set.size()) set = set.substr(0, size_t(limit));
+  const double w = s.world().view.width;
+  for (int i = 0; i < count; ++i) {
+    const double x = double(r.irandom_range(std::llround(s.left_edge() + kDecorationMargin),
+                                            std::llround(s.right_edge() - kDecorationMargin)));
+    if (x <= 0 || x >= w) continue;
+    const char letter = set[size_t(r.irandom(static_cast<long long>(set.size()) - 1))];
+    auto& d = s.world().create<objDetail>(x, s.y);
+    d.image_index = kDecorationFrame[letter - 'A'];
+    s.attach(d);
+  }
+}
+
+}  // namespace
+
+// --- objSolid -------------------------------------------------------------------------------
+
+void objSolid::on_create() {
+  outline = false;
+  image_speed = 0;
+  depth = kDepth;
+  smash = true;
+  set_timer(0, 1);
+}
+
+void objSolid::set_picture(Pic p, Pic shape) {
+  sprite = picture(*this, p);
+  mask = &stand_in(shape);
+  outline_index = outline_picture(*this, p);
+}
+
+objLevel* objSolid::level() const { return find_level(*this); }
+
+double objSolid::left_edge() const {
+  Box b;
+  return box(b) ? b.left : x;
+}
+double objSolid::right_edge() const {
+  Box b;
+  return box(b) ? b.right - 1 : x;
+}
+double objSolid::top_edge() const {
+  Box b;
+  return box(b) ? b.top : y;
+}
+double objSolid::bottom_edge() const {
+  Box b;
+  return box(b) ? b.bottom - 1 : y;
+}
+
+bool objSolid::in_visible_band(double below) const {
+  const View& v = world().view;
+  return y > v.top() && y < v.bottom() + below;
+}
+
+void objSolid::on_timer(int n) {
+  if (n == 0) decorate();
+}
+
+void objSolid::decorate() {
+  // Snow caps lie along the top of every solid of the ice caves but the blocks.
+  if (episode_of(*this) != 4 || is<objBlock>()) return;
+  Random& r = game().random();
+  const bool rides = is<objMovingPlatform>();
+  double sx = left_edge() + kEdgeMargin;
+  do {
+    if (chance(r, kSnowChance)) {
+      auto& snow = world().create<objSnow>(sx, top_edge());
+      snow.parent = handle();
+      snow.is_static = !rides;
+      attach(snow);
+    }
+    sx += double(r.irandom(kSnowStepMax));
+  } while (sx <= right_edge() - kEdgeMargin);
+}
+
+void objSolid::on_destroy() { break_apart(); }
+
+void objSolid::break_apart() {
+  if (!smash || !in_visible_band(kBreakBand)) return;
+  World& w = world();
+  objLevel* lv = level();
+  static const KindInfo* const kCrab = kind_named("objCrab");
+  // Taken out first: a child's own removal may break another solid in turn.
+  std::vector<EntityHandle> taken;
+  taken.swap(children);
+  for (EntityHandle h : taken) {
+    Entity* child = w.resolve(h);
+    if (child == nullptr || !child->alive()) continue;
+    if (kCrab != nullptr && &child->kind() == kCrab && lv != nullptr) lv->platformkills += 1;
+    child->destroy();
+  }
+
+  Random& r = game().random();
+  const double x_from = std::max(2.0, left_edge());
+  const double x_to = std::min(w.view.width - 2, right_edge());
+  const double y_from = top_edge(), y_to = bottom_edge();
+  for (double px = x_from; px <= x_to;
+       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
+    for (double py = y_from; py <= y_to;
+         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
+      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
+      if (piece != nullptr) {
+        auto& p = w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset);
+        p.sprite = piece;
+      }
+    }
+}
+
+// --- objPlatform ----------------------------------------------------------------------------
+
+void objPlatform::on_create() {
+  objSolid::on_create();
+  lvl = game().state.lvl;
+  got_point = false;
+  right = 1;
+  sep = 0;
+  const EpisodeSolids& l = look(*this);
+  set_picture(l.platform, Pic::PlatformGrass);
+  image_index = pick_frame(game().random(), l.platform_frames);
+  piece = picture(*this, l.platform_pieces);
+}
+
+void objPlatform::decorate() {
+  objSolid::decorate();
+  place_decorations(*this, int(game().random().irandom_range(1, 3)), 0);
+  // The icicles under the ice caves' platforms come with the icicles.
+}
+
+void objPlatform::on_end_step() { give_row_point(*this, *this, false); }
+
+void objPlatform::on_destroy() {
+  objSolid::on_destroy();
+  const View& v = world().view;
+  if (!(y > v.top() && y < v.bottom())) return;
+  const double nx = right == 1 ? v.width + kRecreateOffset : -kRecreateOffset;
+  auto& again = world().create<objPlatform>(nx, y);
+  again.got_point = got_point;
+}
+
+// --- objSmallPlatform -----------------------------------------------------------------------
+
+void objSmallPlatform::on_create() {
+  objSolid::on_create();
+  lvl = game().state.lvl;
+  got_point = true;
+  right = 1;
+  sep = 0;
+  const EpisodeSolids& l = look(*this);
+  set_picture(l.small, Pic::SmallPlatform);
+  image_index = pick_frame(game().random(), l.small_frames);
+  piece = picture(*this, l.platform_pieces);
+}
+
+void objSmallPlatform::decorate() {
+  objSolid::decorate();
+  const int count = int(game().random().irandom_range(0, 2));
+  place_decorations(*this, count, episode_of(*this) == 4 ? kSmallIceCavesDecorations : 0);
+  // The icicles under the ice caves' small platforms come with the icicles.
+}
+
+// --- objIcePlatform -------------------------------------------------------------------------
+
+void objIcePlatform::on_create() {
+  objSolid::on_create();
+  lvl = game().state.lvl;
+  got_point = true;
+  right = 1;
+  sep = 0;
+  set_picture(Pic::IcePlatform, Pic::IcePlatform);
+  image_index = 0;
+  piece = picture(*this, Pic::PiecesIce);
+  strength_max = kFramesPerSecond / 4;
+  strength = strength_max;
+}
+
+void objIcePlatform::on_end_step() {
+  give_row_point(*this, *this, false);
+  if (world().place<objPlayer>(*this, x, y - 1) != nullptr) strength -= 1;
+  if (strength < 0) {
+    destroy();
+  } else if (strength < strength_max / 2.0) {
+    image_index = 2;
+  } else if (strength < strength_max) {
+    image_index = 1;
+  }
+}
+
+// --- objMovingPlatform ----------------------------------------------------------------------
+
+void objMovingPlatform::on_create() {
+  objSolid::on_create();
+  got_point = false;
+  right = 1;
+  set_picture(Pic::PlatformMoving, Pic::PlatformGrass);
+  image_index = 0;
+  piece = picture(*this, Pic::PiecesBlock);
+  hspeed = kMovingStartSpeed;
+  target_hspeed = kMovingStartSpeed;
+  reverse = kFramesPerSecond / 2;
+  timeout = 1;
+  refreshSpeed();
+}
+
+void objMovingPlatform::refreshSpeed() {
+  objLevel* lv = level();
+  if (lv != nullptr && lv->timestop > 0) {
+    timestop = 1;
+    previous_hspeed = hspeed;
+    hspeed = 0;
+  } else if (timestop == 1) {
+    hspeed = previous_hspeed;
+    timestop = 0;
+  }
+}
+
+void objMovingPlatform::on_end_step() {
+  give_row_point(*this, *this, true);
+  if (timestop != 0) {
+    hspeed = 0;
+    return;
+  }
+  hspeed = smooth_move(hspeed, target_hspeed, k);
+  if (--timeout <= 0) {
+    timeout = reverse;
+    target_hspeed = -target_hspeed;
+  }
+}
+
+void objMovingPlatform::on_destroy() {
+  objSolid::on_destroy();
+  const View& v = world().view;
+  if (!(y > v.top())) return;
+  const double nx = right == 1 ? v.width + kRecreateOffset : -kRecreateOffset;
+  auto& again = world().create<objMovingPlatform>(nx, y);
+  again.got_point = got_point;
+  again.set_timer(0, 0);  // a stand-in beyond the edge gets no snow
+  again.reverse = 0;
+  again.hspeed = 0;
+  again.target_hspeed = 0;
+}
+
+// --- objBlock -------------------------------------------------------------------------------
+
+void objBlock::on_create() {
+  World& w = world();
+  if (x < kBlockEdgeClearance || x > w.view.width - kBlockEdgeClearance) {
+    smash = false;
+    destroy();
+    return;
+  }
+  // The block's square clears one pickup and one enemy out of its way.
+  static const KindInfo* const kPickup = kind_named("objPickup");
+  static const KindInfo* const kEnemy = kind_named("objEnemy");
+  for (const KindInfo* k : {kPickup, kEnemy}) {
+    if (k == nullptr) continue;
+    if (Entity* e = w.rectangle_kind(*k, x, y, x + kSize, y + kSize, this)) e->destroy();
+  }
+  objSolid::on_create();
+  const EpisodeSolids& l = look(*this);
+  set_picture(l.block, Pic::Block);
+  image_index = double(game().random().irandom(1));
+  piece = picture(*this, l.block_pieces);
+}
+
+// --- objSolidPiece --------------------------------------------------------------------------
+
+void objSolidPiece::on_create() {
+  Random& r = game().random();
+  outline = false;
+  image_speed = 0;
+  depth = objDust::kDepth + 1;
+  sprite = picture(*this, Pic::PiecesRock);
+  gravity = kPieceGravity;
+  const double direction = double(r.irandom_range(0, 180));
+  add_motion(direction, r.random_range(0, kPieceMaxPush));
+  image_index = double(r.irandom(kPieceFrames));
+  friction = kPieceFriction;
+  set_timer(0, int(r.irandom_range(2 * kFramesPerSecond, 4 * kFramesPerSecond)));
+}
+
+void objSolidPiece::on_timer(int n) {
+  if (n == 0) destroy();
+}
+
+void objSolidPiece::touch_solid(objSolid&) {
+  if (destroy_on_touch) {
+    destroy();
+    return;
+  }
+  bounce_off_solids(*this, kPieceBounce);
+}
+
+// --- objSnow --------------------------------------------------------------------------------
+
+void objSnow::on_create() {
+  sprite = picture(*this, Pic::SnowCap);
+  image_speed = 0;
+  image_index = double(game().random().irandom(stand_in(Pic::SnowCap).frame_count() - 1));
+  depth = objSolid::kDepth - 1;
+}
+
+void objSnow::on_end_step() {
+  if (is_static) return;
+  // By the distance the parent moved this frame, which its speed gave before its own end of
+  // frame eased the speed anew; so the cap stays exactly where it lies on it.
+  if (Entity* p = world().resolve(parent); p != nullptr && p->active()) {
+    x += p->x - p->xprevious;
+    y += p->y - p->yprevious;
+  }
+}
+
+}  // namespace glacimo

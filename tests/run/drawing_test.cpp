@@ -1,0 +1,95 @@
+// What the run draws, in pixels: the penguin flashing white under the star and showing on both
+// sides while it crosses a side edge, and the outline pass behind the world.
+#include <cmath>
+
+#include "run/run_fixture.hpp"
+#include "support/test_sprites.hpp"
+#include "world/scenery.hpp"
+
+namespace glacimo {
+namespace {
+
+using test::RunFixture;
+
+constexpr Color kRed{200, 30, 30};
+
+struct Drawing : ::testing::Test {
+  Drawing() : run(1) {
+    run.until([&] { return run.penguin()->ground; });
+    // A still view of the sky with nothing in it but what a test puts there.
+    run.camera().destroy();
+    run.world().each<objEntity>([&](objEntity& e) { e.visible = e.is<objPlayer>(); });
+    red = test::make_sprite("red", {std::vector<std::string>(16, std::string(16, 'r'))}, 8, 16,
+                            {{'r', kRed}});
+  }
+  // Puts the penguin, in its red test picture, in the air at a view position; after a frame,
+  // the pixel at (vx, vy) of the picture drawn then.
+  Pixel penguin_pixel_after_frame(double x, double view_y, int vx, int vy) {
+    objPlayer& p = *run.penguin();
+    p.enabled = false;  // keeps the test picture
+    p.sprite = &red;
+    p.x = x;
+    p.y = run.view().top() + view_y;
+    p.hspeed = p.vspeed = 0;
+    p.g = 0;
+    p.ground = false;
+    p.xscale = p.yscale = 1;
+    run.frames(1);
+    return run.platform().last_frame().at(vx, vy);
+  }
+  RunFixture run;
+  Sprite red;
+};
+
+TEST_F(Drawing, UnderTheStarThePenguinFlashesWhiteFiveFramesInTen) {
+  struct Case {
+    int invincible;  // before the frame, which counts it down by one
+    Color seen;
+  };
+  // (Counts that reach a multiple of five also spark a hit effect over it; these do not.)
+  for (const Case& c :
+       {Case{12, kWhite}, Case{7, kRed}, Case{17, kRed}, Case{22, kWhite}, Case{0, kRed}}) {
+    run.penguin()->invincible = c.invincible;
+    EXPECT_EQ(penguin_pixel_after_frame(90, 100, 90, 92), opaque(c.seen)) << c.invincible;
+  }
+}
+
+TEST_F(Drawing, CrossingTheRightEdgeItShowsAtTheLeftEdgeToo) {
+  // At x 176 the picture spans 168 to 183; its copy a view's width to the left, -12 to 3.
+  EXPECT_EQ(penguin_pixel_after_frame(176, 100, 2, 92), opaque(kRed));
+  EXPECT_EQ(run.platform().last_frame().at(170, 92), opaque(kRed));
+  EXPECT_EQ(run.platform().last_frame().at(5, 92), opaque(kSky));
+}
+
+TEST_F(Drawing, TheOutlinePassRingsOutlinedEntitiesButNotThePenguin) {
+  const Sprite square = test::make_block(6, 6, 0, 0);
+  auto& door = run.world().create<objDoor>(40, run.view().top() + 50);
+  door.sprite = &square;
+  penguin_pixel_after_frame(120, 100, 0, 0);
+  const Image& f = run.platform().last_frame();
+  EXPECT_EQ(f.at(39, 52), opaque(kBlack));  // left of the square
+  EXPECT_EQ(f.at(46, 52), opaque(kBlack));  // right of it
+  EXPECT_EQ(f.at(42, 49), opaque(kBlack));  // above
+  EXPECT_EQ(f.at(42, 52), opaque(kWhite));  // the square itself
+  EXPECT_EQ(f.at(39, 49), opaque(kSky));    // not at the corners
+  // The penguin at x 120 spans 112 to 127 and has no ring.
+  EXPECT_EQ(f.at(112, 92), opaque(kRed));
+  EXPECT_EQ(f.at(111, 92), opaque(kSky));
+}
+
+TEST_F(Drawing, ASolidDrawsItsOwnOutlinePictureBehindItself) {
+  const Sprite ring = test::make_sprite("ring", {{"yyyyyy", "y....y", "y....y", "yyyyyy"}}, 1, 1,
+                                        {{'y', Color{250, 220, 40}}});
+  const Sprite body = test::make_block(4, 2, 0, 0);
+  auto& block = run.world().create<objBlock>(60, run.view().top() + 40);
+  block.sprite = &body;
+  block.outline_index = &ring;
+  penguin_pixel_after_frame(150, 100, 0, 0);
+  const Image& f = run.platform().last_frame();
+  EXPECT_EQ(f.at(59, 40), opaque(Color{250, 220, 40}));  // the outline picture, in its colours
+  EXPECT_EQ(f.at(64, 42), opaque(Color{250, 220, 40}));
+  EXPECT_EQ(f.at(60, 40), opaque(kWhite));  // the block over it
+}
+
+}  // namespace
+}  // namespace glacimo
