@@ -67,20 +67,21 @@ constexpr EpisodeSolids kEpisodeSolids[] = {
 
 // The thirteen decorations A to M as frames of the decoration picture, and the sets each
 // episode draws from (the ice caves' small platforms take the first two of theirs).
+// Letters shared by several episodes' sets hold things that suit all of them.
 constexpr int kDecorationFrame[13] = {
-    0,   // A grass tuft
-    3,   // B stones
-    9,   // C pumpkin
-    2,   // D snowy bush
-    5,   // E little snowman
-    1,   // F flowers
-    6,   // G pine sapling
-    7,   // H torch
-    10,  // I skull
-    11,  // J candle
-    12,  // K present
-    8,   // L banner pole
-    4,   // M mushrooms
+    0,   // A grass tuft       (episodes 1, 2, 3)
+    3,   // B stones           (1, 2, 3)
+    4,   // C mushrooms        (1, 2, 3)
+    2,   // D snowy bush       (1, 4)
+    5,   // E little snowman   (1, 4)
+    1,   // F flowers          (1)
+    6,   // G pine sapling     (1, 2)
+    7,   // H torch            (2)
+    9,   // I pumpkin          (2, 3)
+    11,  // J candle           (2, 3, 4)
+    12,  // K present          (2, 4)
+    8,   // L banner pole      (2)
+    10,  // M skull            (2)
 };
 constexpr std::string_view kDecorationSets[] = {"ABCDEFG", "ABCDEFG", "ABCGHIJKLM", "ABCJI",
                                                 "DEJK"};
