@@ -332,34 +332,36 @@ BLOCK_FACES = {
     "rest": rows("""
 ........
 ........
-.ss..ss.
+.KK..KK.
 ........
-..ssss..
+..KKKK..
 ........
 """),
     "ready": rows("""
-.ss..ss.
+.KK..KK.
 .WW..WW.
 .W0..W0.
 ........
-..ssss..
+..KKKK..
 ........
 """),
     "charge": rows("""
 00....00
 .00..00.
-.WR..WR.
+.YY..YY.
 ........
-.WsWsWs.
-.sWsWsW.
+.W0W0W0.
+.0W0W0W.
 """),
 }
 
 
 def spikeyblock_frames():
     out = []
+    # red-painted iron with brass bolts: it must not pass for a castle stone
+    body = recolour(SPIKEY_BLOCK, {"T": "p", "t": "R", "S": "r", "s": "K", "r": "J"})
     for k in ("rest", "ready", "charge"):
-        f = over(SPIKEY_BLOCK, BLOCK_FACES[k], 4, 5)
+        f = over(body, BLOCK_FACES[k], 4, 5)
         out.append(f)
     return out
 

@@ -53,7 +53,7 @@ def bluecrab_frames():
     # An ice crab: frosted shell with icicle spines, red eyes, pale claws.
     out = []
     for f in crab_frames():
-        f = recolour(f, {"R": "m", "r": "D", "h": "i"})
+        f = recolour(f, {"R": "D", "r": "N", "h": "b"})
         f = over(f, rows("""
 ......F..F......
 .....FwiiwF.....
