@@ -349,39 +349,39 @@ WALRUS = rows("""
 ........................
 ........................
 ........................
-.............nnnnnn.....
-...........nnXdXXXXn....
-..........nXXdXXXxxXn...
-.........nXXXXXXXXx0Rn..
-........nXXXXXXXXXXXXd..
-.......nXXXXXXXXXXdd1dd.
-......nXXXXXXXXXXdXdXdk.
-.....nXXXXXXXXXXXkddddk.
-....nXXXXXXXXXXXXXkWkWk.
-...nXXXXXXXXXXXXXXnWnW..
-..nXXXXXXXXXXXXXXXnWnW..
-.nXXXXXXXXXXXXXXXnnWnW..
-xnnXXXXXXXXXXXXnnxnW....
-xxnnnnXXXXXXXnnxnnx.....
-.xx.xxnnnnnnxxxxnxxx....
+.............nnnnn......
+...........nnXXdXXn.....
+..........nXXXdXXXXn....
+.........nXXXXXXxxXXn...
+........nXXXXXXXXX0RXn..
+.......nXXXnXXXXXXXkkkk.
+......nXXXnXXXXXXXkk1kkk
+.....nXXXnXXXXXXXkkxkxkk
+....nXXXXXXXXXXXXXkkkkk.
+...nXXXXXXXXXXXXXXWkkW..
+..nXXXXXXXXXXXXXXXWnnW..
+.nXXXdXXXXXXXXXXXnWnnW..
+xnXXXXXXXXXXXXXXnnW..W..
+xxnXXXXXXXXXXXXnnn......
+.xxnnnnnnnnnnnnnnn......
 """)
 # The front flipper, drawn over the chest: resting, pushing down, spread in the air.
 WALRUS_FLIPPER = {
     "rest": rows("""
-..nn.
-.nxxn
-nxx..
+..nnn.
+.nxxxn
+xxxxx.
 """),
     "push": rows("""
-..nn.
-..nxn
-..nxn
-.nxx.
+..nn..
+..nxn.
+..nxn.
+.xxxx.
 """),
     "air": rows("""
-..nnn
+..nnn.
 .nxxxn
-nxx...
+xx....
 """),
 }
 
@@ -393,7 +393,7 @@ def walrus(lift=0, squash=0, flipper="rest", dx=0, tail_up=False):
     if lift:
         p = shift(p, 0, -lift)
     fl = WALRUS_FLIPPER[flipper]
-    p = over(p, fl, 13, 18 - len(fl) - lift + (1 if flipper == "push" else 0))
+    p = over(p, fl, 12, 18 - len(fl) - lift + (1 if flipper == "push" else 0))
     if tail_up:
         p = over(p, rows("""
 x..
