@@ -2,6 +2,7 @@
 
 #include "frame/game.hpp"
 #include "frame/sound.hpp"
+#include "screens/pause.hpp"
 
 namespace glacimo {
 
@@ -10,9 +11,10 @@ void game_pause(Entity& caller) {
   g.state.paused = true;
   World& world = g.world();
   if (world.screen() != kRunScreen) return;
-  // The frozen picture of the world and the pause screen (with its resume and quit buttons)
-  // are created around this suspension once their kinds exist; the caller is suspended last.
+  auto& frozen = world.create<objPauseSurface>();  // the picture of the world as it is now
   world.suspend_all_except(&caller);
+  world.wake(frozen);
+  world.create<objPause>();  // with its RESUME and QUIT buttons
   g.mixer().pause_all();
   world.suspend(caller);
   if (g.has_assets())

@@ -44,6 +44,10 @@ const Image* Canvas::surface_image(SurfaceId id) const {
   return surfaces_[size_t(id)].get();
 }
 
+Image* Canvas::surface_image(SurfaceId id) {
+  return const_cast<Image*>(static_cast<const Canvas&>(*this).surface_image(id));
+}
+
 void Canvas::free_surface(SurfaceId id) {
   if (!surface_exists(id)) return;
   surfaces_[size_t(id)].reset();

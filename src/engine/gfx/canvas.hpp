@@ -133,6 +133,7 @@ class Canvas {
   void draw_surface(SurfaceId id, double x, double y, double xscale = 1, double yscale = 1,
                     Color tint = kWhite, double alpha = 1);
   const Image* surface_image(SurfaceId id) const;  // nullptr when lost or freed
+  Image* surface_image(SurfaceId id);              // for changing its pixels in place
   // Loses every offscreen image, as a backend would on a lost graphics context.
   void lose_surfaces();
 
