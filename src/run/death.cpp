@@ -29,29 +29,30 @@ void objPlayer::on_destroy() {
     lv->lost_above_view = above_view;
   }
 
-  // 1. The screenshot of the run is taken here once sharing is in the game.
+  // The screenshot of the run is taken here, while the penguin is still in the picture, once
+  // sharing is in the game.
 
-  // 2.
+  // Its companions and the pause button go with it.
   for (const char* name : kGoWithIt) {
     if (const KindInfo* k = kind_named(name)) w.each_of(*k, [](Entity& e) { e.destroy(); });
   }
 
-  // 3.
+  // The music and the wind stop; the death sounds.
   gm.mixer().stop(gm.state.music);
   gm.state.music = {};
   gm.mixer().stop(wind);
   play_effect(gm, snd_death_);
 
-  // 4. A penguin lost above the view leaves no body and counts no death.
+  // A penguin lost above the view leaves no body and counts no death.
   if (!above_view) {
     if (lv != nullptr) lv->deaths += 1;
     leave_body();
   }
 
-  // 5.
+  // The run is booked.
   w.create<objGameover>();
 
-  // 6.
+  // Time runs again.
   if (const KindInfo* k = kind_named("objStopTimeEffect"))
     w.each_of(*k, [](Entity& e) { e.destroy(); });
 }

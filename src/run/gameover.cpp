@@ -21,7 +21,7 @@ void objGameover::on_create() {
   if (run == nullptr) return;
   objLevel& L = *run;
 
-  // 1 to 5: the run into the lifetime totals.
+  // The run into the lifetime totals.
   s.currency += L.coins;
   s.coinsadd = L.coins;
   if (L.points > s.bestscore) s.bestscore = L.points;
@@ -41,23 +41,23 @@ void objGameover::on_create() {
   s.lastscore = L.points;
   s.lastdistance = L.distance;
 
-  // 6 and 7: the distances that run to the end.
+  // The distances that run to the end of the run.
   if (L.demon) L.demondistance = L.distance - L.penguindistance;
   if (L.skeleton) L.skeletondistance = L.distance - L.demondistance - L.penguindistance;
   for (double* d : {&L.distancewithoutcoin, &L.distancewithoutkill, &L.killdistance})
     if (*d == 0) *d = L.distance;
 
-  // 8.
+  // A run has been finished: the records are written.
   s.played1_2 = true;
   if (g.has_platform()) {
     save_data(s, g.platform().storage(), g.random());
     save_stats(s, g.platform().storage(), g.random());
   }
 
-  // 9.
+  // The closing transition.
   world().create<objSkull>();
 
-  // 10 to 12: the objectives fold the run into their progress.
+  // The objectives fold the run into their progress.
   world().each<objObjective>([&](objObjective& o) {
     o.updateProgress();
     if (o.complete) s.gameswithoutobjective += 1;

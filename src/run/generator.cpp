@@ -99,14 +99,14 @@ void objLevel::lay_row() {
   const double width = w.view.width;
   const int episode = std::clamp(lvl, 0, 4);
 
-  // 1 and 2: the counters that count rows.
+  // The counters that count rows.
   if (--icicle_timer < 0) {
     icicle_timer = int(r.irandom_range(10, 30));
     icicle_chance = r.choose({0, 50, 90});
   }
   for (Counter c : kCountersByEpisode[episode]) this->*c -= 1;
 
-  // 3 to 6: the separation and the gap.
+  // The separation and the gap.
   next_sep = double(r.irandom_range(32, 55));
   previous_gap = gap;
   previous_gap_x = gap_x;
@@ -114,7 +114,7 @@ void objLevel::lay_row() {
                       : double(r.irandom_range(32, std::llround(std::floor(max_gap))));
   gap_x = double(r.irandom_range(std::llround(kEdge), std::llround(width - gap - kEdge)));
 
-  // 7: a moving row, or the first row's fixed gap near a side edge.
+  // A moving row, or the first row's fixed gap near a side edge.
   const bool first_row = next == first;
   bool moving = false;
   if (!first_row) {
@@ -125,7 +125,7 @@ void objLevel::lay_row() {
     gap = kFirstGap;
   }
 
-  // 8: a small platform in the middle of a wide gap.
+  // A small platform in the middle of a wide gap.
   objSolid* small = nullptr;
   if (!moving && (lvl == 1 || lvl == 4) && chance(r, kSmallChance)) {
     gap_x = kSmallGapX;
@@ -137,7 +137,7 @@ void objLevel::lay_row() {
     small->row()->sep = next_sep;
   }
 
-  // 9: the two platforms; the row's point is the left one's.
+  // The two platforms; the row's point is the left one's.
   auto make = [&](double x) -> objSolid& {
     if (moving) return w.create<objMovingPlatform>(x, next);
     return w.create<objPlatform>(x, next);
@@ -150,11 +150,11 @@ void objLevel::lay_row() {
   right.row()->right = 1;
   right.row()->got_point = true;
 
-  // 10: the third platform.
+  // The third platform.
   objSolid* third = small;
   if (third == nullptr) third = r.irandom(1) == 0 ? &left : &right;
 
-  // 11: a moving row sets off toward the middle, both platforms alike.
+  // A moving row sets off toward the middle, both platforms alike.
   if (moving) {
     const int t = int(r.irandom_range(kFramesPerSecond, kFramesPerSecond * 3 / 2));
     double s = r.random_range(0.5, 0.75);
@@ -166,7 +166,7 @@ void objLevel::lay_row() {
     }
   }
 
-  // 12: the start sign beside the first gap.
+  // The start sign beside the first gap.
   if (first_row && lvl == 1) {
     const bool on_left = r.irandom(1) == 0;
     auto& sign = w.create<objSign>(on_left ? gap_x - kSignInset : gap_x + gap + kSignInset, next);
@@ -174,7 +174,7 @@ void objLevel::lay_row() {
     (on_left ? left : right).attach(sign);
   }
 
-  // 13: clouds.
+  // Clouds.
   if (lvl == 1 || lvl == 3) {
     const int n = r.choose({0, 0, 1, 2});
     for (int i = 0; i < n; ++i) {
@@ -183,10 +183,10 @@ void objLevel::lay_row() {
     }
   }
 
-  // 14: pickups, the gold key, enemies and the episodes' hazards are placed here on every row
+  // Pickups, the gold key, enemies and the episodes' hazards are placed here on every row
   // but the first once their kinds are in the game; until then no row carries any.
 
-  // 15: a block beside the gap, unless it would bar the gap of the row above.
+  // A block beside the gap, unless it would bar the gap of the row above.
   if (block_next) {
     const bool on_left = r.irandom(1) == 0;
     const double bx = on_left ? gap_x - kBlockSize : gap_x + gap;
@@ -199,7 +199,7 @@ void objLevel::lay_row() {
     }
   }
 
-  // 16 and 17: the separation to the next row, known to every platform of this one.
+  // The separation to the next row, known to every platform of this one.
   sep = next_sep;
   block_next = chance(r, block_chance);
   if (block_next && !first_row) {

@@ -204,8 +204,7 @@ void objLevel::sweep() {
     const double height = shape != nullptr ? shape->height : 0;
     if (e.y + height < top - kSweepMargin) {
       const KindInfo* k = &e.kind();
-      if (killdistance == 0 && (k == crab_kind_ || k == bat_kind_))
-        killdistance = distance;
+      if (killdistance == 0 && (k == crab_kind_ || k == bat_kind_)) killdistance = distance;
       e.destroy();
     }
   });

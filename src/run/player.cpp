@@ -89,7 +89,7 @@ void objPlayer::on_end_step() {
   Random& r = gm.random();
   const View& v = world().view;
 
-  // 1. Standing, and carried by what it stands on.
+  // Standing, and carried by what it stands on.
   if (ground) {
     objSolid* a = solid_at_point(*this, x - kProbe, y + 1);
     objSolid* b = solid_at_point(*this, x + kProbe, y + 1);
@@ -112,15 +112,15 @@ void objPlayer::on_end_step() {
     jump_delay += 1;
   }
 
-  // 2. The rush of the fall.
+  // The rush of the fall.
   if (wind) set_sound_volume(gm, wind, std::max(0.0, (std::fabs(vspeed) - 3) / 100));
 
-  // 3 to 5.
+  // Steering and the pictures, once the penguin is awake.
   if (enabled) steer();
   sense = smooth_move(sense, 0, kSenseEase);
   if (enabled) choose_picture();
 
-  // 6. Round the side edges, with the plasma balls that circle it.
+  // Round the side edges, with the plasma balls that circle it.
   static const KindInfo* const kPlasmaball = kind_named("objPlasmaball");
   double wrap = 0;
   if (x < 0) {
@@ -133,18 +133,18 @@ void objPlayer::on_end_step() {
   if (wrap != 0 && kPlasmaball != nullptr)
     world().each_of(*kPlasmaball, [wrap](Entity& ball) { ball.x += wrap; });
 
-  // 7. Carried above the view by its platform, it dies.
+  // Carried above the view by its platform, it dies.
   if (ground && y < v.top()) {
     destroy();
     return;
   }
 
-  // 8. Caps.
+  // Top speeds.
   vspeed = std::min(vspeed, fall + fall_up);
   const double top = spd + spd_up;
   hspeed = std::clamp(hspeed, -top, top);
 
-  // 9. The star runs out.
+  // The star runs out.
   objLevel* lv = level();
   if (--invincible == 0) {
     spd_up = 0;
@@ -152,7 +152,7 @@ void objPlayer::on_end_step() {
     powerupcombo -= 1;
   }
 
-  // 10. The bubble runs out, never inside a platform.
+  // The bubble runs out, never inside a platform.
   if (fallthrough > 8 || place_free(*this, x, y)) {
     if (--fallthrough == 0) {
       fall_up = 0;
@@ -166,10 +166,10 @@ void objPlayer::on_end_step() {
     }
   }
 
-  // 11. Solid ground.
+  // Solid ground.
   if (fallthrough <= 0) move_against_solids();
 
-  // 12. Squash and stretch settle.
+  // Squash and stretch settle.
   xscale = approach(xscale, 1, kScaleBack);
   yscale = approach(yscale, 1, kScaleBack);
 

@@ -1,6 +1,7 @@
 #include "world/art.hpp"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "engine/entity.hpp"
@@ -11,7 +12,7 @@ namespace glacimo {
 
 namespace {
 
-struct PicSpec {
+struct PicGeometry {
   Pic id;
   const char* name;
   int frames, width, height, origin_x, origin_y;
@@ -21,7 +22,7 @@ struct PicSpec {
 // The geometry of every role; the art follows it. Platforms are 8 px thick: icicles hang from
 // 8 px below a platform's top, and a 16 px block must fit under the row above at the short
 // separation of 25 px.
-constexpr PicSpec kPictures[] = {
+constexpr PicGeometry kPictures[] = {
     {Pic::PenguinIdle, "spr_penguin_idle", 4, 16, 16, 8, 16, {2, 3, 13, 15}},
     {Pic::PenguinRun, "spr_penguin_run", 6, 16, 16, 8, 16, {2, 3, 13, 15}},
     {Pic::PenguinJump, "spr_penguin_jump", 4, 16, 16, 8, 16, {2, 3, 13, 15}},
@@ -59,8 +60,8 @@ constexpr PicSpec kPictures[] = {
 };
 static_assert(std::size(kPictures) == size_t(Pic::Count), "every role needs its geometry");
 
-const PicSpec& spec(Pic p) {
-  const PicSpec& s = kPictures[size_t(p)];
+const PicGeometry& geometry_of(Pic p) {
+  const PicGeometry& s = kPictures[size_t(p)];
   assert(s.id == p && "the picture table is out of order");
   return s;
 }
@@ -69,7 +70,7 @@ const PicSpec& spec(Pic p) {
 const std::array<Sprite, size_t(Pic::Count)>& stand_ins() {
   static const std::array<Sprite, size_t(Pic::Count)> all = [] {
     std::array<Sprite, size_t(Pic::Count)> a;
-    for (const PicSpec& s : kPictures) {
+    for (const PicGeometry& s : kPictures) {
       Sprite& sp = a[size_t(s.id)];
       sp.name = s.name;
       sp.width = s.width;
@@ -95,7 +96,7 @@ const Sprite& stand_in(Pic p) { return stand_ins()[size_t(p)]; }
 
 const Sprite* picture(const Entity& e, Pic p) {
   if (const Assets* a = assets_of(e))
-    if (const Sprite* s = a->find_sprite(spec(p).name)) return s;
+    if (const Sprite* s = a->find_sprite(geometry_of(p).name)) return s;
   return &stand_in(p);
 }
 
@@ -103,7 +104,7 @@ const Sprite* outline_picture(const Entity& e, Pic p) {
   const Assets* a = assets_of(e);
   if (a == nullptr) return nullptr;
   char name[64];
-  std::snprintf(name, sizeof name, "%s_outline", spec(p).name);
+  std::snprintf(name, sizeof name, "%s_outline", geometry_of(p).name);
   return a->find_sprite(name);
 }
 

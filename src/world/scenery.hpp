@@ -18,8 +18,9 @@ class objDetail : public objEntity {
   static void declare_kind(KindBuilder<objDetail>& k) {
     k.touch<objEntity, &objDetail::touch_entity>();
   }
-  // The decoration's picture frame is the entity's image_index; its bend follows the rules of
-  // a bending picture: `bend` is the bend frame shown, easing back to `image_index_target`.
+  // The decoration's picture frame is the entity's image_index. It bends as a picture with
+  // bend frames would: `bend` is the bend frame shown, easing back to `image_index_target`,
+  // and it is drawn turned about its foot by that much.
   double bend = 0;
   double image_index_target = 0;
 

@@ -79,20 +79,23 @@ struct GroundPound : OnFirstRow {
   // Drops the penguin onto the wider part of the first row so that it meets it at `speed` px
   // per frame: the frame's motion takes off the friction, and its end adds the gravity.
   void land_at(double speed) {
-    target = left->right_edge() > 90 ? left : right;
-    penguin().x = target == left ? left->right_edge() - 20 : right->left_edge() + 20;
-    penguin().y = target->top_edge() - 6;
+    objSolid* on = left->right_edge() > 90 ? left : right;
+    target = on->handle();
+    objSolid* target_solid = on;
+    penguin().x = on == left ? left->right_edge() - 20 : right->left_edge() + 20;
+    penguin().y = target_solid->top_edge() - 6;
     penguin().hspeed = 0;
     penguin().vspeed = speed + penguin().friction - penguin().g;
     penguin().ground = false;
     run.frames(1);
   }
-  objSolid* target = nullptr;
+  bool target_stands() { return run.world().resolve(target) != nullptr; }
+  EntityHandle target;  // the platform landed on; it may be gone, and freed, after the frame
 };
 
 TEST_F(GroundPound, At4Point8ThePlatformBreaksAndThePenguinFallsOnFromRest) {
   land_at(4.8);
-  EXPECT_FALSE(target->alive());
+  EXPECT_FALSE(target_stands());
   EXPECT_TRUE(penguin().ground);
   EXPECT_EQ(penguin().vspeed, 0);
   EXPECT_GT(run.world().count<objSolidPiece>(), 0);
@@ -105,7 +108,7 @@ TEST_F(GroundPound, At4Point8ThePlatformBreaksAndThePenguinFallsOnFromRest) {
 
 TEST_F(GroundPound, At4Point7ThePlatformHolds) {
   land_at(4.7);
-  EXPECT_TRUE(target->alive());
+  EXPECT_TRUE(target_stands());
   EXPECT_TRUE(penguin().ground);
   EXPECT_EQ(run.world().count<objSolidPiece>(), 0);
 }
@@ -144,11 +147,11 @@ TEST(PenguinSmash, RunningIntoABlockBreaksItOnlyWithTheUpgrade) {
     run.until([&] { return run.penguin()->enabled && run.penguin()->ground; });
     OnFirstRow::clear_blocks(run);
     // A block a step to the right of the penguin, on the platform it stands on.
-    auto& block = run.world().create<objBlock>(104, 304);
-    ASSERT_TRUE(block.alive());
+    const EntityHandle block = run.world().create<objBlock>(104, 304).handle();
+    ASSERT_NE(run.world().resolve(block), nullptr);
     run.platform().press(Key::Right);
     run.frames(20);
-    EXPECT_EQ(block.alive(), smash == 0) << smash;
+    EXPECT_EQ(run.world().resolve(block) != nullptr, smash == 0) << smash;
     if (smash == 0) {  // held beside it
       EXPECT_GE(run.penguin()->x, 104 - 7);
       EXPECT_LT(run.penguin()->x, 104 - 6);

@@ -139,14 +139,15 @@ TEST_F(Solids, AnIcePlatformLastsAQuarterSecondAndAFrameOfStanding) {
   auto& ice = make<objIcePlatform>(90, 250);
   EXPECT_EQ(ice.strength_max, 15);
   run.stand(*run.penguin(), ice, 90);
+  const EntityHandle h = ice.handle();
   int frames = 0;
   double shown = 0;
-  while (ice.alive() && frames < 100) {
+  while (run.world().resolve(h) != nullptr && frames < 100) {
     run.frames(1);
     ++frames;
-    if (ice.alive()) {
-      EXPECT_GE(ice.image_index, shown);  // it melts and never recovers
-      shown = ice.image_index;
+    if (auto* still = run.world().resolve(h)) {
+      EXPECT_GE(still->image_index, shown);  // it melts and never recovers
+      shown = still->image_index;
     }
   }
   EXPECT_EQ(frames, 16);
@@ -257,12 +258,13 @@ TEST_F(Solids, ADustPuffMadeDuringStopTimeFreezesAFrameLaterAndGoesOnlyAfterIt) 
   EXPECT_EQ(puff.hspeed, 0);
   EXPECT_EQ(puff.image_speed, 0);
   run.frames(120);
-  EXPECT_TRUE(puff.alive());
+  const EntityHandle h = puff.handle();
+  ASSERT_NE(run.world().resolve(h), nullptr);
   run.level().timestop = 0;
   puff.refreshSpeed();
   EXPECT_EQ(puff.hspeed, 1);
   run.frames(40);  // five frames at a quarter frame per frame
-  EXPECT_FALSE(puff.alive());
+  EXPECT_EQ(run.world().resolve(h), nullptr);
 }
 
 }  // namespace
