@@ -284,87 +284,73 @@ def castle():
 
 FOG_W, FOG_H = 180, 160
 
-
-class TileNoise:
-    """Smooth value noise that repeats over a w x h picture (its cells divide the size)."""
-
-    def __init__(self, seed, w, h, cell_w, cell_h):
-        assert w % cell_w == 0 and h % cell_h == 0
-        r = random.Random(seed)
-        self.nx, self.ny = w // cell_w, h // cell_h
-        self.cw, self.ch = cell_w, cell_h
-        self.v = [[r.random() for _ in range(self.nx)] for _ in range(self.ny)]
-
-    def at(self, x, y):
-        fx, fy = x / self.cw, y / self.ch
-        ix, iy = math.floor(fx), math.floor(fy)
-        tx, ty = fx - ix, fy - iy
-        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
-        g = lambda i, j: self.v[j % self.ny][i % self.nx]  # noqa: E731
-        top = g(ix, iy) + (g(ix + 1, iy) - g(ix, iy)) * tx
-        bot = g(ix, iy + 1) + (g(ix + 1, iy + 1) - g(ix, iy + 1)) * tx
-        return top + (bot - top) * ty
+# Mist density to colour, densest first. Streaks: lilac down the middle of the thick ones,
+# violet bodies, grape where they thin out. Puffs: violet fading out in a dither, lilac inside
+# and a few pale glints at the very heart.
+STREAK_TONES = [(0.84, "a"), (0.36, "v"), (0.0, "u")]
+PUFF_TONES = [(0.96, "P"), (0.6, "a"), (0.0, "v")]
+FOG_RANK = ".uvaP"  # a denser tone wins where wisps cross
+FOG_THIN = 0.2  # below this a wisp is dithered away into the sky
 
 
-def bands(field, steps, smooth=2, min_patch=16):
-    """Colours a field by its quantiles: steps are (fraction of pixels below, colour).
+def fog_streak(field, r, x0, y0, length, thick):
+    """A long thin horizontal wisp, tapered at both ends and bending gently up and down."""
+    amp = r.uniform(0.0, 1.6)
+    period = r.uniform(70.0, 160.0)
+    phase = r.uniform(0.0, 2 * math.pi)
+    peak = 0.55 + 0.15 * thick  # only the 3 px streaks reach lilac
+    for t in range(length):
+        e = math.sin(math.pi * (t + 0.5) / length) ** 0.5
+        rows = max(1, math.ceil(thick * e - 0.35))
+        yc = y0 + amp * math.sin(2 * math.pi * t / period + phase)
+        top = round(yc - (rows - 1) / 2)
+        for k in range(rows):
+            core = 1.0 if rows < 3 or k == 1 else 0.75
+            x, y = (x0 + t) % FOG_W, (top + k) % FOG_H
+            field[y][x] = max(field[y][x], e * peak * core)
 
-    The bands are smoothed with a wrapped 3x3 median, so that contours have no one-pixel
-    jaggies, and patches smaller than min_patch pixels are dropped: no specks.
-    """
-    h, w = len(field), len(field[0])
-    ordered = sorted(v for row in field for v in row)
-    cuts = [ordered[min(len(ordered) - 1, int(q * len(ordered)))] for q, _ in steps]
-    lvl = [[sum(field[y][x] >= c for c in cuts) for x in range(w)] for y in range(h)]
-    for _ in range(smooth):
-        nxt = [[0] * w for _ in range(h)]
-        for y in range(h):
-            for x in range(w):
-                around = sorted(lvl[(y + dy) % h][(x + dx) % w]
-                                for dy in (-1, 0, 1) for dx in (-1, 0, 1))
-                nxt[y][x] = around[4]
-        lvl = nxt
-    seen = [[False] * w for _ in range(h)]
-    for y in range(h):
-        for x in range(w):
-            if lvl[y][x] == 0 or seen[y][x]:
-                continue
-            patch, stack = [], [(x, y)]
-            seen[y][x] = True
-            while stack:
-                px, py = stack.pop()
-                patch.append((px, py))
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    qx, qy = (px + dx) % w, (py + dy) % h
-                    if lvl[qy][qx] and not seen[qy][qx]:
-                        seen[qy][qx] = True
-                        stack.append((qx, qy))
-            if len(patch) < min_patch:
-                for px, py in patch:
-                    lvl[py][px] = 0
-    img = Img(w, h)
-    for y in range(h):
-        for x in range(w):
-            if lvl[y][x]:
-                img.px[y][x] = steps[lvl[y][x] - 1][1]
-    return img
+
+def fog_puff(field, cx, cy, rx, ry):
+    """A soft wider bank of mist, an ellipse fading out from its middle."""
+    for dy in range(-ry, ry + 1):
+        for dx in range(-rx, rx + 1):
+            d = 1.0 - (dx / (rx + 0.5)) ** 2 - (dy / (ry + 0.5)) ** 2
+            if d > 0:
+                x, y = (cx + dx) % FOG_W, (cy + dy) % FOG_H
+                field[y][x] = max(field[y][x], d)
+
+
+def fog_tone(v, tones, x, y):
+    if v <= 0 or (v < FOG_THIN and v / FOG_THIN < bayer(x, y)):
+        return "."
+    return next(c for cut, c in tones if v >= cut)
 
 
 def fog(seed=61):
-    """Streaks of mist: stretched, warped noise, thresholded into three soft bands."""
-    layers = [TileNoise(seed, FOG_W, FOG_H, 90, 16), TileNoise(seed + 1, FOG_W, FOG_H, 45, 8),
-              TileNoise(seed + 2, FOG_W, FOG_H, 18, 4)]
-    warp = TileNoise(seed + 3, FOG_W, FOG_H, 60, 20)
-    banks = TileNoise(seed + 4, FOG_W, FOG_H, 90, 40)  # where the mist gathers at all
-    field = [[0.0] * FOG_W for _ in range(FOG_H)]
+    """A faint drifting mist: sparse thin streaks and a few soft puffs, over an open sky."""
+    r = random.Random(seed)
+    streaks = [[0.0] * FOG_W for _ in range(FOG_H)]
+    puffs = [[0.0] * FOG_W for _ in range(FOG_H)]
+    lanes = 15  # one streak per lane keeps them from stacking into bands
+    for i in range(lanes):
+        y0 = i * FOG_H // lanes + r.randrange(4)
+        fog_streak(streaks, r, r.randrange(FOG_W), y0, r.randrange(60, 140),
+                   r.choices((1, 2, 3), (2, 4, 4))[0])
+    for i in range(4):
+        # a puff is a few overlapping banks, so that it is lumpy rather than a neat oval
+        cx, cy = r.randrange(FOG_W), i * FOG_H // 4 + r.randrange(16)
+        rx, ry = r.randrange(12, 17), r.randrange(3, 5)
+        fog_puff(puffs, cx, cy, rx, ry)
+        for side in (-1, 1):
+            fog_puff(puffs, cx + side * r.randrange(rx // 2, rx), cy + r.randrange(-2, 2),
+                     r.randrange(7, 12), r.randrange(2, 4))
+    img = Img(FOG_W, FOG_H)
     for y in range(FOG_H):
         for x in range(FOG_W):
-            wx = x + (warp.at(x, y) - 0.5) * 24.0
-            wy = y + (warp.at(x + 90, y + 80) - 0.5) * 5.0
-            v = (layers[0].at(wx, wy) * 0.6 + layers[1].at(wx, wy) * 0.3
-                 + layers[2].at(wx, wy) * 0.1)
-            field[y][x] = v * (0.6 + 0.5 * banks.at(x, y))
-    return bands(field, [(0.72, "v"), (0.80, "a"), (0.89, "P"), (0.965, "W")])
+            a = fog_tone(streaks[y][x], STREAK_TONES, x, y)
+            b = fog_tone(puffs[y][x], PUFF_TONES, x, y)
+            img.px[y][x] = max(a, b, key=FOG_RANK.index)
+    return img
 
 
 # --- Episode 4: the ice cave wall --------------------------------------------------------------
