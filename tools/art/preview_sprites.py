@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Renders sprites of assets/sprites/*.txt to PNG files for looking at.
 
-  preview.py OUTDIR [NAME ...] [--scale N] [--tile NX NY] [--bg R,G,B] [--opacity A]
+  preview_sprites.py OUTDIR [NAME ...] [--scale N] [--tile NX NY] [--bg R,G,B] [--opacity A]
              [--tint R,G,B]
 
 Every frame of a sprite goes side by side into OUTDIR/NAME.png. Without names, every sprite.
