@@ -8,7 +8,9 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "run/hits.hpp"
 #include "run/level.hpp"
+#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/particles.hpp"
@@ -50,7 +52,9 @@ constexpr EnemyPicSpec kPictures[] = {
     {EnemyPic::SpikeyBall, "spr_spikeyball", 3, 16, 16, 8, 8, {2, 2, 13, 13}},
     {EnemyPic::Fireball, "spr_fireball", 4, 16, 16, 8, 8, {2, 7, 13, 15}},
     {EnemyPic::FlyingSkull, "spr_flyingskull", 7, 16, 20, 8, 13, {2, 8, 13, 19}},
-    {EnemyPic::SpikeyBlock, "spr_spikeyblock", 3, 16, 16, 0, 0, {0, 0, 15, 15}},
+    // Centred, so that it sits 2 px above the row it is made 10 px above, and the side edges
+    // it is put back to (8 px in) hold it whole in the view.
+    {EnemyPic::SpikeyBlock, "spr_spikeyblock", 3, 16, 16, 8, 8, {0, 0, 15, 15}},
     {EnemyPic::Spikes, "spr_spikes", 4, 16, 8, 0, 8, {0, 3, 15, 7}},
     {EnemyPic::Flame, "spr_flame", 4, 8, 8, 4, 4, {1, 1, 6, 6}},
     {EnemyPic::Smoke, "spr_smoke", 4, 8, 8, 4, 4, {1, 1, 6, 6}},
@@ -96,6 +100,12 @@ const Sprite* enemy_picture(const Entity& e, EnemyPic p) {
 }
 
 // --- objEnemy -----------------------------------------------------------------------------
+
+void objEnemy::declare_kind(KindBuilder<objEnemy>& k) {
+  k.touch<objPlayer, &objEnemy::touch_player>();
+}
+
+void objEnemy::touch_player(objPlayer& penguin) { penguin_touches_enemy(penguin, *this); }
 
 objLevel* objEnemy::level() const { return find_level(*this); }
 
@@ -206,7 +216,20 @@ void objEnemy::on_draw(Canvas& canvas) {
   style.xscale = image_xscale * right;
   style.yscale = image_yscale;
   style.tint = image_blend;
-  canvas.draw_sprite(*sprite, x, y, style);
+  canvas.draw_sprite(*sprite, x + drawn_offset_x(), y + drawn_offset_y(), style);
+}
+
+// A picture whose origin differs from its shape's is drawn where the shape is.
+double objEnemy::drawn_offset_x() const {
+  if (mask == nullptr || sprite == nullptr || sprite == mask || sprite->width != mask->width)
+    return 0;
+  return (sprite->origin_x - mask->origin_x) * image_xscale * right;
+}
+
+double objEnemy::drawn_offset_y() const {
+  if (mask == nullptr || sprite == nullptr || sprite == mask || sprite->height != mask->height)
+    return 0;
+  return (sprite->origin_y - mask->origin_y) * image_yscale;
 }
 
 }  // namespace glacimo

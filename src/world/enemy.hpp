@@ -14,6 +14,7 @@
 namespace glacimo {
 
 class objLevel;
+class objPlayer;
 class objSolid;
 struct Sprite;
 
@@ -62,6 +63,7 @@ class objEnemy : public objEntity {
  public:
   static constexpr double kDepth = -2;  // in front of the platforms, behind the penguin
   static constexpr int kSparkleTimer = 5;
+  static void declare_kind(KindBuilder<objEnemy>& k);
 
   bool freeze = false;  // a freeze effect slows it
   double spd = 0;       // its own speed, px per frame
@@ -69,6 +71,7 @@ class objEnemy : public objEntity {
   bool can_die = true;  // false: a hazard that only hurts
   int right = 1;        // facing and walking direction; the horizontal mirror
   EntityHandle killer;  // who knocked it out, when the penguin did
+  EntityHandle platform;  // a ground enemy's platform, which it keeps to (set by its maker)
 
   void on_create() override;
   void on_destroy() override;  // the knock-out
@@ -77,10 +80,14 @@ class objEnemy : public objEntity {
 
   // Freeze and stop-time begin or end: the speed state is worked out afresh.
   virtual void refreshSpeed();
+  // The penguin's hit test, once a frame while they touch.
+  void touch_player(objPlayer& penguin);
 
   // y below the view's top edge and above its bottom edge + `below`.
   bool in_visible_band(double below) const;
   objLevel* level() const;
+  double drawn_offset_x() const;
+  double drawn_offset_y() const;
 
  protected:
   // The picture and its collision shape together.
