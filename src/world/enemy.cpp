@@ -128,14 +128,18 @@ bool objEnemy::in_visible_band(double below) const {
   return y > v.top() && y < v.bottom() + below;
 }
 
+double freeze_slowdown(double spd, int freezespeed) {
+  const double f = freezespeed;
+  return std::max(-spd, -0.1 - 0.05 * f - spd * 0.1 * f);
+}
+
 void objEnemy::refreshSpeed() {
   static const KindInfo* const kFreezeEffect = kind_named("objFreezeEffect");
   const objLevel* lv = level();
   if (kFreezeEffect != nullptr && world().first_kind(*kFreezeEffect) != nullptr) {
     freeze = true;
     image_blend = kFrozenTint;
-    const double f = game().state.freezespeed;
-    spd_plus = std::max(-spd, -0.1 - 0.05 * f - spd * 0.1 * f);
+    spd_plus = freeze_slowdown(spd, game().state.freezespeed);
   } else if (lv != nullptr && lv->timestop > 0) {
     if (timestop == 1) return;  // already held; its saved motion stays the one to restore
     timestop = 1;

@@ -96,6 +96,9 @@ class objEnemy : public objEntity {
   void knock_out();
 };
 
+// A frozen enemy's change of speed: slower with the freeze upgrade, never below standing.
+double freeze_slowdown(double spd, int freezespeed);
+
 // Every enemy's refreshSpeed, after a freeze or stop-time began or ended.
 void refresh_every_enemy(World& w);
 
