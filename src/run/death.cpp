@@ -3,6 +3,7 @@
 #include "engine/world.hpp"
 #include "frame/game.hpp"
 #include "run/gameover.hpp"
+#include "run/hits.hpp"
 #include "run/level.hpp"
 #include "run/player.hpp"
 #include "world/art.hpp"
@@ -76,8 +77,7 @@ void objPlayer::leave_body() {
     side = r.irandom(1) == 0 ? -1 : 1;
   body.hspeed = kBodySideSpeed * side;
   body.vspeed = -kBodyRise;
-  // A spikey ball flings the body along its swing and a fireball sets it alight; they come
-  // with those hazards.
+  mark_body_by_killer(*this, body, w.resolve(killer));
 }
 
 }  // namespace glacimo

@@ -8,6 +8,7 @@
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "run/enemy_rows.hpp"
 #include "run/level.hpp"
 #include "world/scenery.hpp"
 #include "world/solids.hpp"
@@ -183,8 +184,9 @@ void objLevel::lay_row() {
     }
   }
 
-  // Pickups, the gold key, enemies and the episodes' hazards are placed here on every row
-  // but the first once their kinds are in the game; until then no row carries any.
+  // On every row but the first: pickups and the gold key once their kinds are in the game,
+  // then the enemies and the episodes' hazards.
+  if (!first_row) place_row_enemies(*this, {&left, &right, third, moving});
 
   // A block beside the gap, unless it would bar the gap of the row above.
   if (block_next) {

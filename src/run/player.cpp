@@ -9,6 +9,7 @@
 #include "frame/game.hpp"
 #include "frame/sound.hpp"
 #include "run/camera.hpp"
+#include "run/hits.hpp"
 #include "run/level.hpp"
 #include "screens/widgets.hpp"
 #include "world/art.hpp"
@@ -58,11 +59,11 @@ void objPlayer::on_create() {
   controls = s.controls;
   device = 0;
 
-  // The afterlife forms bring picture sets of their own; every form wears the normal set for now.
   sprIdle = picture(*this, Pic::PenguinIdle);
   sprRun = picture(*this, Pic::PenguinRun);
   sprJump = picture(*this, Pic::PenguinJump);
   sprite = sprIdle;
+  wear_form_pictures(*this);  // a penguin made after a change of form wears that form
   mask = &stand_in(Pic::PenguinIdle);
   if (s.lvl == 4 && gm.has_platform() && gm.platform().device().month == kHatMonth) {
     hat_ = picture(*this, Pic::PenguinHat);

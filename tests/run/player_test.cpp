@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "run/run_fixture.hpp"
+#include "world/enemy.hpp"
 #include "world/particles.hpp"
 
 namespace glacimo {
@@ -185,7 +186,10 @@ TEST(Controls, TheMobileSchemesSteer) {
     run.until([&] { return run.penguin()->enabled && run.penguin()->ground; });
     OnFirstRow::clear_blocks(run);
     c.act(run.platform());
-    run.frames(60);
+    for (int i = 0; i < 60; ++i) {  // steering is all this looks at: no castle hazards
+      run.world().each<objEnemy>([](objEnemy& e) { e.destroy(); });
+      run.frames(1);
+    }
     ASSERT_NE(run.penguin(), nullptr);
     EXPECT_EQ(run.penguin()->hspeed > 0 ? 1 : -1, c.sign) << c.controls;
     if (c.controls == 2) {

@@ -1,0 +1,186 @@
+#include "run/hits.hpp"
+
+#include <cmath>
+
+#include "engine/world.hpp"
+#include "frame/game.hpp"
+#include "run/camera.hpp"
+#include "run/level.hpp"
+#include "run/player.hpp"
+#include "world/art.hpp"
+#include "world/bodies.hpp"
+#include "world/enemy.hpp"
+#include "world/explosion.hpp"
+#include "world/flash.hpp"
+#include "world/flying_enemies.hpp"
+#include "world/hazards.hpp"
+#include "world/particles.hpp"
+#include "world/shield.hpp"
+#include "world/solids.hpp"
+
+namespace glacimo {
+
+namespace {
+
+// --- Values -------------------------------------------------------------------------------
+
+constexpr double kStompBounce = -3;
+constexpr double kFallingOntoMargin = 4;  // above the enemy's lowest pixels
+constexpr double kMiddleUp = 8;           // the penguin's middle above its feet
+constexpr double kDemonBlast = 64;
+constexpr int kCameraHold = 2 * kFramesPerSecond;
+constexpr double kFlungSpeed = 2;
+constexpr double kBurningAnimation = 0.25;
+constexpr double kFlameAnimation = 0.5;
+constexpr int kFlamesMin = 4, kFlamesMax = 6;
+constexpr double kFlameSpread = 8;
+
+// The picture sets of the three forms: idle, run, jump.
+struct FormPictures {
+  EnemyPic idle, run, jump;
+};
+constexpr FormPictures kDemon{EnemyPic::DemonIdle, EnemyPic::DemonRun, EnemyPic::DemonJump};
+constexpr FormPictures kSkeleton{EnemyPic::SkeletonIdle, EnemyPic::SkeletonRun,
+                                 EnemyPic::SkeletonJump};
+
+// Every active shield on the penguin takes the hit; false when none did.
+bool shields_take_hit(objPlayer& p) {
+  bool any = false;
+  p.world().each<objShield>([&](objShield& s) {
+    if (s.active && s.target == p.handle()) {
+      any = true;
+      s.breakShield();
+    }
+  });
+  return any;
+}
+
+}  // namespace
+
+bool protection_open(const objPlayer& p) { return p.invincible > -kFramesPerSecond; }
+
+void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
+  if (!p.alive() || !e.alive()) return;
+  Game& g = p.game();
+  World& w = p.world();
+  objLevel* lv = p.level();
+  const bool star = protection_open(p);
+  Box eb;
+  const bool falling_onto = p.vspeed > 0 && e.box(eb) &&
+                            p.yprevious - p.vspeed < eb.bottom - 1 - kFallingOntoMargin;
+
+  // 1. The outcome.
+  bool knocked = false, hurt = false, shielded = false;
+  if (e.can_die && (falling_onto || star)) {
+    knocked = true;
+    if (star && lv != nullptr) lv->starkills += 1;
+  } else if (!e.can_die && star) {
+    return;  // a hazard under the star: nothing at all
+  } else if (shields_take_hit(p)) {
+    knocked = shielded = true;
+  } else {
+    hurt = true;
+  }
+  const double mx = (p.x + e.x) / 2, my = (p.y + e.y) / 2 - kMiddleUp;
+
+  if (knocked) {
+    // 2. The enemy is knocked out.
+    if (!star) p.vspeed = kStompBounce;
+    e.killer = p.handle();
+    const bool frozen = e.freeze;
+    e.destroy();
+    if (!shielded) play_effect(g, find_sound(p, "snd_stomp"));
+    if (lv != nullptr) {
+      if (frozen) lv->freezekills += 1;
+      lv->kills += 1;
+      if (lv->distancewithoutkill == 0) lv->distancewithoutkill = lv->distance;
+    }
+    p.killcombo += 1;
+    // The soul-suck upgrade's short magnet comes with the magnet effect.
+  } else if (hurt) {
+    // 3. An unprotected hit: a change of form, or the end.
+    const GlobalState& s = g.state;
+    const bool demon = lv != nullptr && lv->demon, skeleton = lv != nullptr && lv->skeleton;
+    if ((s.demonpenguin && !demon && !skeleton) || (demon && s.skeletonpenguin)) {
+      e.destroy();
+      transform(p);
+    } else {
+      p.killer = e.handle();
+      p.destroy();
+    }
+  }
+
+  // 4.
+  w.create<objFlash>();
+  w.create<objHitEffect>(mx, my);
+}
+
+void wear_form_pictures(objPlayer& p) {
+  const objLevel* lv = p.level();
+  const FormPictures* form = nullptr;
+  if (lv != nullptr && lv->skeleton)
+    form = &kSkeleton;
+  else if (lv != nullptr && lv->demon)
+    form = &kDemon;
+  if (form == nullptr) return;  // the normal set, which the penguin wears from its creation
+  const bool idle = p.sprite == p.sprIdle, run = p.sprite == p.sprRun;
+  p.sprIdle = enemy_picture(p, form->idle);
+  p.sprRun = enemy_picture(p, form->run);
+  p.sprJump = enemy_picture(p, form->jump);
+  p.sprite = idle ? p.sprIdle : run ? p.sprRun : p.sprJump;
+}
+
+void transform(objPlayer& p) {
+  objLevel* lv = p.level();
+  if (lv == nullptr) return;
+  World& w = p.world();
+  Random& r = p.game().random();
+  if (lv->demon) {
+    lv->skeleton = true;
+    lv->demon = false;
+    lv->demondistance = lv->distance - lv->penguindistance;
+    wear_form_pictures(p);
+    play_effect(p.game(), find_sound(p, "snd_smash"));
+    auto& big = w.create<objDust>(p.x, p.y - kMiddleUp);
+    big.sprite = picture(p, Pic::BigDust);
+    const Sprite* flame = enemy_picture(p, EnemyPic::Flame);
+    const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
+    for (int i = 0; i < n; ++i) {
+      const double fx = p.x + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+      const double fy = p.y - kMiddleUp + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+      auto& piece = w.create<objSolidPiece>(fx, fy);
+      piece.sprite = flame;
+      piece.image_speed = kFlameAnimation;
+      piece.outline = true;
+    }
+  } else {
+    lv->demon = true;
+    lv->penguindistance = lv->distance;
+    wear_form_pictures(p);
+    auto& blast = w.create<objExplosion>(p.x, p.y - kMiddleUp);
+    blast.max_radius = kDemonBlast;
+    // The demon's plasma balls and armour come with those kinds.
+  }
+  if (objCamera* camera = w.first<objCamera>()) {
+    camera->lock = 1;
+    camera->lock_y = std::round(w.view.height / 2);
+    camera->set_timer(0, kCameraHold);
+  }
+}
+
+void mark_body_by_killer(objPlayer& p, objDeadEntity& body, Entity* killer) {
+  if (killer == nullptr) return;
+  if (killer->is<objSpikeyBall>()) {
+    const auto* ball = static_cast<const objSpikeyBall*>(killer);
+    const double sign = ball->rotation > 0 ? 1 : ball->rotation < 0 ? -1 : 0;
+    body.set_motion(ball->angle + 90 * sign, kFlungSpeed);
+  } else if (killer->is<objFireball>()) {
+    auto* fireball = static_cast<objFireball*>(killer);
+    body.sprite = enemy_picture(p, EnemyPic::PenguinBurning);
+    body.image_speed = kBurningAnimation;
+    fireball->killer = p.handle();
+    fireball->destroy();
+  }
+}
+
+}  // namespace glacimo

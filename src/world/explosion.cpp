@@ -1,0 +1,100 @@
+#include "world/explosion.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/world.hpp"
+#include "run/level.hpp"
+#include "world/art.hpp"
+#include "world/enemy.hpp"
+#include "world/particles.hpp"
+
+namespace glacimo {
+
+namespace {
+
+// --- Creation values ----------------------------------------------------------------------
+
+constexpr double kRadius = 32, kIncrease = 16;
+constexpr int kParticles = 6;
+constexpr int kRingFrames = kFramesPerSecond / 16;
+constexpr double kSlowSmoke = 1.0 / 3;  // two puffs in three are slowed smoke
+constexpr double kFireAnimation = 0.75;
+constexpr double kBigDustChance = 50;
+
+double rad(double degrees) { return degrees * std::numbers::pi / 180; }
+
+}  // namespace
+
+void objExplosion::on_create() {
+  visible = false;
+  outline = false;
+  depth = kDepth;
+  radius = kRadius;
+  max_radius = world().view.width;
+  increase = kIncrease;
+  spd = kRingFrames;
+  particles = kParticles;
+  play_effect(game(), find_sound(*this, "snd_explosion"));
+  set_timer(0, 1);
+}
+
+void objExplosion::on_timer(int n) {
+  if (n != 0) return;
+  World& w = world();
+  Random& r = game().random();
+  const Sprite* small_fire = enemy_picture(*this, EnemyPic::FireballSmall);
+  const Sprite* big_dust = picture(*this, Pic::BigDust);
+
+  // 1. The ring's puffs.
+  for (double a = 0; a < 360; a += 360.0 / particles) {
+    const double px = x + radius * std::cos(rad(a)) + double(r.irandom_range(-particles, particles));
+    const double py = y - radius * std::sin(rad(a)) + double(r.irandom_range(-particles, particles));
+    auto& puff = w.create<objDust>(px, py);
+    puff.depth = kDepth;
+    if (r.random(1) < 2.0 / 3) {
+      puff.image_speed *= kSlowSmoke;
+    } else {
+      puff.sprite = small_fire;
+      puff.outline = true;
+      puff.image_speed *= kFireAnimation;
+    }
+    if (r.random(100) < kBigDustChance) {
+      const double b = double(r.irandom(360));
+      auto& big = w.create<objDust>(x + radius * std::cos(rad(b)), y - radius * std::sin(rad(b)));
+      big.sprite = big_dust;
+      big.depth = kDepth;
+      big.image_speed *= 2;
+    }
+  }
+
+  // 2. Every enemy the ring has reached.
+  objLevel* lv = find_level(*this);
+  w.each<objEnemy>([&](objEnemy& e) {
+    if (!e.alive() || std::hypot(e.x - x, e.y - y) >= radius) return;
+    if (lv != nullptr) {
+      lv->kills += 1;
+      lv->bombkills += 1;
+    }
+    e.destroy();
+  });
+
+  // 3. Icicles, once they hang in the shaft (their kind is to tell a blast from a shattering).
+  static const KindInfo* const kIcicle = kind_named("objIcicle");
+  if (kIcicle != nullptr) {
+    w.each_of(*kIcicle, [&](Entity& icicle) {
+      if (!icicle.alive() || std::hypot(icicle.x - x, icicle.y - y) >= radius) return;
+      if (lv != nullptr) lv->iciclesdestroyed += 1;
+      icicle.destroy();
+    });
+  }
+
+  // 4. The next ring.
+  if (radius < max_radius) {
+    particles += int(r.irandom_range(2, 3));
+    radius += increase;
+    set_timer(0, spd);
+  }
+}
+
+}  // namespace glacimo

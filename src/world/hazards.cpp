@@ -1,0 +1,203 @@
+#include "world/hazards.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/assets/sprite.hpp"
+#include "engine/gfx/canvas.hpp"
+#include "engine/world.hpp"
+#include "frame/game.hpp"
+#include "run/player.hpp"
+#include "world/art.hpp"
+#include "world/bodies.hpp"
+#include "world/particles.hpp"
+#include "world/solid_motion.hpp"
+#include "world/solids.hpp"
+
+namespace glacimo {
+
+namespace {
+
+// --- Creation values ----------------------------------------------------------------------
+
+constexpr int kRotationMin = 2, kRotationMax = 3;  // degrees per frame, either way
+constexpr int kLengthMin = 32, kLengthMax = 48;
+constexpr double kPartsBand = 32;  // parts and debris only this far below the view at most
+constexpr double kPartSpeed = 1.5;
+
+constexpr int kBlockRecovery = kFramesPerSecond;
+constexpr double kBlockFriction = 0.05;
+constexpr double kRebound = -0.1;
+constexpr double kEdgeReset = 8;
+
+constexpr double kDebrisMargin = 6;
+constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
+constexpr double kDebrisOffset = 4, kDebrisSideLimit = 2;
+
+double rad(double degrees) { return degrees * std::numbers::pi / 180; }
+
+// A part of a knocked-out spikey ball: it falls without spinning.
+void drop_part(Entity& from, double px, double py, int frame) {
+  Random& r = from.engine().random();
+  auto& part = from.world().create<objDeadEntity>(px, py);
+  part.sprite = from.sprite;
+  part.image_index = frame;
+  part.rotate = false;
+  part.hspeed = double(r.irandom_range(-kPartSpeed, kPartSpeed));
+  part.vspeed = double(r.irandom_range(-kPartSpeed, 0));
+}
+
+}  // namespace
+
+// --- objSpikeyBall ------------------------------------------------------------------------
+
+void objSpikeyBall::on_create() {
+  objEnemy::on_create();
+  Random& r = game().random();
+  can_die = false;
+  outline = false;
+  set_picture(EnemyPic::SpikeyBall);
+  image_speed = 0;
+  image_index = kBall;
+  origin_x = x;
+  origin_y = y;
+  angle = double(r.irandom(360));
+  rotation = double(r.irandom_range(kRotationMin, kRotationMax)) * (r.irandom(1) == 0 ? -1 : 1);
+  length = double(r.irandom_range(kLengthMin, kLengthMax));
+  refreshSpeed();
+}
+
+void objSpikeyBall::place() {
+  x = origin_x + length * std::cos(rad(angle));
+  y = origin_y - length * std::sin(rad(angle));
+}
+
+void objSpikeyBall::on_end_step() {
+  if (timestop != 1) angle += rotation;
+  place();
+}
+
+void objSpikeyBall::on_draw(Canvas& canvas) {
+  objEnemy::on_draw(canvas);
+  if (sprite == nullptr || sprite->frame_count() == 0) return;
+  SpriteStyle style;
+  style.tint = image_blend;
+  style.frame = kAnchor;
+  canvas.draw_sprite(*sprite, origin_x, origin_y, style);
+  style.frame = kLink;
+  const double c = std::cos(rad(angle)), s = std::sin(rad(angle));
+  for (double d = kFirstLink; d < length; d += kLinkStep)
+    canvas.draw_sprite(*sprite, origin_x + d * c, origin_y - d * s, style);
+  style.frame = kBall;
+  canvas.draw_sprite(*sprite, x + drawn_offset_x(), y + drawn_offset_y(), style);
+}
+
+void objSpikeyBall::on_destroy() {
+  if (!in_visible_band(kPartsBand)) return;
+  drop_part(*this, x, y, kBall);
+  auto& anchor = world().create<objSpikeyBallOrigin>(origin_x, origin_y);
+  anchor.sprite = sprite;
+  anchor.depth = depth;
+  const double c = std::cos(rad(angle)), s = std::sin(rad(angle));
+  for (double d = kFirstLink; d < length; d += kLinkStep)
+    drop_part(*this, origin_x + d * c, origin_y - d * s, kLink);
+}
+
+void objSpikeyBallOrigin::on_create() {
+  outline = false;
+  image_speed = 0;
+  image_index = objSpikeyBall::kAnchor;
+}
+
+// --- The hazards that break like blocks -----------------------------------------------------
+
+void objBreakingHazard::on_destroy() {
+  Box b;
+  if (!in_visible_band(kPartsBand) || !box(b)) return;
+  World& w = world();
+  Random& r = game().random();
+  const Sprite* piece = picture(*this, Pic::PiecesBlock);
+  const double x_from = std::max(kDebrisSideLimit, b.left - kDebrisMargin);
+  const double x_to = std::min(w.view.width - kDebrisSideLimit, b.right - 1 + kDebrisMargin);
+  const double y_from = b.top - kDebrisMargin, y_to = b.bottom - 1 + kDebrisMargin;
+  for (double px = x_from; px <= x_to;
+       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
+    for (double py = y_from; py <= y_to;
+         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
+      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
+      w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset).sprite = piece;
+    }
+}
+
+// --- objSpikeyBlock -----------------------------------------------------------------------
+
+void objSpikeyBlock::on_create() {
+  objEnemy::on_create();
+  can_die = false;
+  outline = false;
+  set_picture(EnemyPic::SpikeyBlock);
+  image_speed = 0;
+  acceleration = 0;
+  ready = false;
+  recovery = kBlockRecovery;
+  timeout = recovery;
+  refreshSpeed();
+}
+
+void objSpikeyBlock::on_end_step() {
+  if (timestop != 0) return;
+  World& w = world();
+  // 1. The charge, at the first moment the penguin is below it.
+  const objPlayer* p = w.first<objPlayer>();
+  if (ready && p != nullptr && p->y > y) {
+    acceleration = p->x > x ? kCharge : -kCharge;
+    ready = false;
+  }
+  // 2.
+  if (acceleration != 0) {
+    friction = 0;
+    hspeed += acceleration;
+  } else {
+    friction = kBlockFriction;
+  }
+  // 3. Up against a solid or a side edge it rebounds a little and rests.
+  if (hspeed != 0) {
+    bool collided = false;
+    Box b;
+    box(b);
+    if (objSolid* s = solid_at(*this, x + hspeed, y)) {
+      const double middle = (s->left_edge() + s->right_edge()) / 2;
+      x = x > middle ? s->right_edge() + (x - b.left) + 1 : s->left_edge() - (x - b.left) - 1;
+      collided = true;
+    } else if (b.right - 1 > w.view.width) {
+      x = w.view.width - kEdgeReset;
+      collided = true;
+    } else if (b.left < 0) {
+      x = kEdgeReset;
+      collided = true;
+    }
+    if (collided) {
+      hspeed *= kRebound;
+      acceleration = 0;
+      ready = false;
+      timeout = recovery;
+    }
+  }
+  // 4.
+  if (--timeout == 0) ready = true;
+  image_index = acceleration != 0 ? 2 : ready ? 1 : 0;
+}
+
+// --- objSpikes ----------------------------------------------------------------------------
+
+void objSpikes::on_create() {
+  objEnemy::on_create();
+  can_die = false;
+  outline = false;
+  set_picture(EnemyPic::Spikes);
+  image_speed = 0;
+  image_index = std::clamp(game().state.lvl - 1, 0, 3);
+}
+
+}  // namespace glacimo

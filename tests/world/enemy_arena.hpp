@@ -1,0 +1,44 @@
+// A castle run with the penguin standing on the first row and the shaft's own enemies cleared
+// away, so that a test puts its own enemies where it wants them.
+#pragma once
+
+#include "run/run_fixture.hpp"
+#include "world/enemy.hpp"
+
+namespace glacimo::test {
+
+struct EnemyArena {
+  explicit EnemyArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2)
+      : run(lvl, setup) {
+    run.until([&] { return run.penguin() != nullptr && run.penguin()->ground; });
+    run.frames(2 * kFramesPerSecond);  // the view settles round the first row
+    run.penguin()->invincible = -10 * kFramesPerSecond;  // past the start's protection
+    clear();
+    left = run.platform_at(320, -1);
+    right = run.platform_at(320, 1);
+  }
+  // No enemies and no blocks.
+  void clear() {
+    run.world().each<objEnemy>([](objEnemy& e) { e.destroy(); });
+    run.world().each<objBlock>([](objBlock& b) { b.destroy(); });
+    run.frames(1);
+  }
+  objPlayer& penguin() { return *run.penguin(); }
+  // The first row's platform under x, or null over the gap.
+  objSolid* under(double x) {
+    for (objSolid* s : {left, right})
+      if (x >= s->left_edge() + 8 && x <= s->right_edge() - 8) return s;
+    return nullptr;
+  }
+  // A spot on the first row with room either side.
+  double open_x() { return left->right_edge() > 90 ? left->right_edge() - 40 : right->left_edge() + 40; }
+  template <typename T>
+  T& make(double x, double y) {
+    return run.world().create<T>(x, y);
+  }
+  RunFixture run;
+  objSolid* left = nullptr;
+  objSolid* right = nullptr;
+};
+
+}  // namespace glacimo::test
