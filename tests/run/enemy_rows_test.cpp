@@ -51,12 +51,13 @@ TEST(EnemyRows, TheIceCavesWalkersFollowTheDepth) {
   };
   const Case cases[] = {
       {50, {K(objYeti::static_kind())}},
-      {150, {K(objYeti::static_kind()), K(objAngryYeti::static_kind()),
-             K(objSlime::static_kind())}},
-      {400, {K(objAngryYeti::static_kind()), K(objSlime::static_kind()),
-             K(objBlueCrab::static_kind())}},
-      {700, {K(objAngryYeti::static_kind()), K(objSlime::static_kind()),
-             K(objBlueCrab::static_kind()), K(objWalrus::static_kind())}},
+      {150,
+       {K(objYeti::static_kind()), K(objAngryYeti::static_kind()), K(objSlime::static_kind())}},
+      {400,
+       {K(objAngryYeti::static_kind()), K(objSlime::static_kind()), K(objBlueCrab::static_kind())}},
+      {700,
+       {K(objAngryYeti::static_kind()), K(objSlime::static_kind()), K(objBlueCrab::static_kind()),
+        K(objWalrus::static_kind())}},
   };
   for (const Case& c : cases) {
     Rows rows(4, c.depth, 400);
@@ -81,8 +82,7 @@ TEST(EnemyRows, AWalkerStandsOnItsPlatformWhichOwnsItAndABatFliesAboveARow) {
       ++walkers;
       auto* p = static_cast<objSolid*>(rows.run.world().resolve(e->platform));
       ASSERT_NE(p, nullptr);
-      EXPECT_NE(std::find(p->children.begin(), p->children.end(), e->handle()),
-                p->children.end());
+      EXPECT_NE(std::find(p->children.begin(), p->children.end(), e->handle()), p->children.end());
       const double feet = e->is<objHopper>() ? e->y + 1 : e->y;
       EXPECT_EQ(feet, p->top_edge());
       if (!e->is<objSpikes>()) {
@@ -92,9 +92,9 @@ TEST(EnemyRows, AWalkerStandsOnItsPlatformWhichOwnsItAndABatFliesAboveARow) {
     }
     EXPECT_GT(walkers, 10) << lvl;
     EXPECT_GT(bats, 10) << lvl;
-    EXPECT_EQ(rows.kinds(true).count(lvl == 3 ? K(objSlime::static_kind())
-                                              : K(objCrab::static_kind())),
-              1u);
+    EXPECT_EQ(
+        rows.kinds(true).count(lvl == 3 ? K(objSlime::static_kind()) : K(objCrab::static_kind())),
+        1u);
   }
 }
 
@@ -119,9 +119,9 @@ TEST(EnemyRows, TheCastlesHazardsKeepOutOfTheGaps) {
       // Its anchor lies in a platform 4 px below the row's top, not over the gap.
       bool in_platform = false;
       rows.run.world().each<objSolid>([&](objSolid& s) {
-        in_platform = in_platform || (b->origin_x >= s.left_edge() &&
-                                      b->origin_x <= s.right_edge() + 1 &&
-                                      b->origin_y == s.top_edge() + 4);
+        in_platform =
+            in_platform || (b->origin_x >= s.left_edge() && b->origin_x <= s.right_edge() + 1 &&
+                            b->origin_y == s.top_edge() + 4);
       });
       EXPECT_TRUE(in_platform) << b->origin_x;
       EXPECT_LE(b->length, 55 + 8 - 8);
