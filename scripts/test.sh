@@ -12,3 +12,20 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLACIMO_SANITIZ
 cmake --build build-sanitize -j "$(nproc)"
 # The window test needs no second run: it drives the program of build/.
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E DesktopWindow)
+
+# A short bot session of every episode, enemies and hazards and all, under the sanitizers:
+# any report fails the script.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+for episode in 1 2 3 4; do
+  report=$(mktemp)
+  if ! build-sanitize/autoplay --episode "$episode" --runs 3 --seed 5 --upgrades all \
+      --max-frames 3600 --max-entities 600 >/dev/null 2>"$report" ||
+      grep -qE "runtime error|Sanitizer" "$report"; then
+    cat "$report" >&2
+    rm -f "$report"
+    echo "autoplay of episode $episode under the sanitizers failed" >&2
+    exit 1
+  fi
+  rm -f "$report"
+done

@@ -26,6 +26,8 @@
 #include "platform/headless/headless_platform.hpp"
 #include "run/level.hpp"
 #include "run/player.hpp"
+#include "world/enemy.hpp"
+#include "world/hazards.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
@@ -201,6 +203,17 @@ class Bot {
     const double dx = target - penguin->x;
     int dir = std::fabs(dx) < 3 ? 0 : (dx < 0 ? -1 : 1);
     if (detour_) dir = detour_dir_;
+    // Danger near: jump to come down on what can be stomped, keep away from what cannot.
+    bool jump_now = false;
+    if (const objEnemy* e = threat(w, *penguin)) {
+      // A charging spikey block is jumped over once it is close.
+      const bool charging = e->is<objSpikeyBlock>() && std::fabs(e->x - penguin->x) < 24 &&
+                            std::fabs(e->hspeed) > 0.5;
+      if ((e->can_die || charging) && penguin->ground)
+        jump_now = true;
+      else
+        dir = e->x > penguin->x ? -1 : 1;
+    }
     // Held against a wall, a detour turns round.
     if (detour_ && std::fabs(penguin->x - last_x_) < 0.05 && ++walled_ > kWalledFrames) {
       detour_dir_ = -detour_dir_;
@@ -211,10 +224,31 @@ class Bot {
 
     const bool blocked = !detour_ && dir != 0 && penguin->ground &&
                          w.at_point<objBlock>(penguin->x + dir * 10, penguin->y - 4) != nullptr;
-    if (penguin->ground && !detour_ && (blocked || random_.irandom(120) == 0)) p.tap(Key::Space);
+    if (penguin->ground && (jump_now || (!detour_ && (blocked || random_.irandom(120) == 0))))
+      p.tap(Key::Space);
   }
 
  private:
+  // The nearest enemy about to reach the penguin: level with it and close, or below it in its
+  // way down; null when none is.
+  static const objEnemy* threat(World& w, const objPlayer& penguin) {
+    const objEnemy* found = nullptr;
+    double best = 1e18;
+    w.each<objEnemy>([&](objEnemy& e) {
+      const double dx = e.x - penguin.x, dy = e.y - penguin.y;
+      const bool level = std::fabs(dy) < 16 && std::fabs(dx) < 36;
+      const bool below = dy > 0 && dy < 48 && std::fabs(dx) < 18 && penguin.vspeed > 0;
+      if (!level && !below) return;
+      if (below && e.can_die && !level) return;  // falling onto it is a stomp
+      const double d = std::hypot(dx, dy);
+      if (d < best) {
+        best = d;
+        found = &e;
+      }
+    });
+    return found;
+  }
+
   void hold(HeadlessPlatform& p, int dir) {
     if (dir == held_) return;
     if (held_ < 0) p.release(Key::Left);

@@ -51,7 +51,8 @@ const KindInfo* ice_caves_walker(Random& r, double depth) {
   static const WalkerTier kTiers[] = {
       {kDeeperDepth,
        {&objAngryYeti::static_kind(), &objSlime::static_kind(), &objBlueCrab::static_kind()}},
-      {kDeepDepth, {&objYeti::static_kind(), &objAngryYeti::static_kind(), &objSlime::static_kind()}},
+      {kDeepDepth,
+       {&objYeti::static_kind(), &objAngryYeti::static_kind(), &objSlime::static_kind()}},
   };
   for (const WalkerTier& t : kTiers)
     if (depth > t.below) return t.kinds[r.irandom(2)];
@@ -107,7 +108,9 @@ void place_spikes(objLevel& lv, const LaidRow& row, Random& r) {
   const double gap_from = lv.previous_gap_x - kSpikesWidth - kSpikesClear;
   const double gap_to = lv.previous_gap_x + lv.previous_gap + kSpikesClear;
   double sx = 0;
-  if (!draw_x(r, from, to, [&](double v) { return v > gap_from && v < gap_to; }, sx)) return;
+  if (!draw_x(
+          r, from, to, [&](double v) { return v > gap_from && v < gap_to; }, sx))
+    return;
   auto& spikes = w.create<objSpikes>(sx, lv.next);
   spikes.platform = p.handle();
   p.attach(spikes);
@@ -131,15 +134,15 @@ void place_row_enemies(objLevel& lv, const LaidRow& row) {
     if (walks)
       place_walker(lv, row, r);
     else
-      w.create<objBat>(double(r.irandom_range(std::llround(kSideMargin),
-                                              std::llround(width - kSideMargin))),
-                       lv.next - kBatAbove);
+      w.create<objBat>(
+          double(r.irandom_range(std::llround(kSideMargin), std::llround(width - kSideMargin))),
+          lv.next - kBatAbove);
   }
 
   // Fireballs in the castle and flying skulls in the graveyard, halfway up to the row above.
   if ((episode == 2 || episode == 3) && lv.sep > kFlyerSep && chance(r, kHazardChance)) {
-    const double fx = double(r.irandom_range(std::llround(kFlyerLeft),
-                                             std::llround(width - kFlyerRight)));
+    const double fx =
+        double(r.irandom_range(std::llround(kFlyerLeft), std::llround(width - kFlyerRight)));
     const double fy = lv.next - lv.sep / 2 + kFlyerBelowMiddle;
     if (episode == 2)
       w.create<objFireball>(fx, fy);
@@ -151,19 +154,18 @@ void place_row_enemies(objLevel& lv, const LaidRow& row) {
     // A spikey ball anchored in the row, its chain reaching nearly to the row above.
     double bx = 0;
     if (!row.moving && chance(r, kHazardChance) &&
-        draw_x(r, kBallLeft, width - kBallRight,
-               [&](double v) { return lv.gap_x < v && v < lv.gap_x + lv.gap; }, bx)) {
+        draw_x(
+            r, kBallLeft, width - kBallRight,
+            [&](double v) { return lv.gap_x < v && v < lv.gap_x + lv.gap; }, bx)) {
       auto& ball = w.create<objSpikeyBall>(bx, lv.next + kBallBelowTop);
       ball.length = lv.sep - kChainShort - double(r.irandom(kChainSlackMax));
       ball.place();
     }
     // A spikey block above the row, away from the gap above (measured with this row's gap).
     if (chance(r, kHazardChance) &&
-        draw_x(r, kBallLeft, width - kBallRight,
-               [&](double v) {
-                 return lv.previous_gap_x < v && v < lv.previous_gap_x + lv.gap;
-               },
-               bx))
+        draw_x(
+            r, kBallLeft, width - kBallRight,
+            [&](double v) { return lv.previous_gap_x < v && v < lv.previous_gap_x + lv.gap; }, bx))
       w.create<objSpikeyBlock>(bx, lv.next - kBlockAbove);
   }
 

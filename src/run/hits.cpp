@@ -66,8 +66,8 @@ void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
   objLevel* lv = p.level();
   const bool star = protection_open(p);
   Box eb;
-  const bool falling_onto = p.vspeed > 0 && e.box(eb) &&
-                            p.yprevious - p.vspeed < eb.bottom - 1 - kFallingOntoMargin;
+  const bool falling_onto =
+      p.vspeed > 0 && e.box(eb) && p.yprevious - p.vspeed < eb.bottom - 1 - kFallingOntoMargin;
 
   // 1. The outcome.
   bool knocked = false, hurt = false, shielded = false;

@@ -34,6 +34,7 @@ constexpr double kDepthX = 8;
 constexpr double kCoinsRight = 11, kIconRight = 8;
 constexpr Color kCoinsColour{255, 255, 0};
 constexpr double kArrowFade = 100;  // px below the view at which an enemy's arrow vanishes
+constexpr int kArrowDown = 1;       // frame of the warning arrow
 constexpr double kCloudRowStep = 32, kCloudSpread = 64;
 constexpr double kMoonStartY = -10000;
 constexpr double kControlsY = -128;
@@ -101,7 +102,7 @@ void objLevel::on_create() {
     s.music = {};
   apply_run_variations();
 
-  arrow_ = find_picture(*this, "spr_arrow");
+  arrow_ = find_picture(*this, "spr_enemy_arrow");
   enemy_kind_ = kind_named("objEnemy");
   slime_kind_ = kind_named("objSlime");
   crab_kind_ = kind_named("objCrab");
@@ -268,6 +269,7 @@ void objLevel::on_draw(Canvas& canvas) {
       if (alpha <= 0) return;
       SpriteStyle style;
       style.alpha = alpha;
+      style.frame = kArrowDown;
       canvas.draw_sprite(*arrow_, std::round(e.x), v.bottom(), style);
     });
   }

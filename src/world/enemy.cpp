@@ -167,8 +167,7 @@ void refresh_every_enemy(World& w) {
 void objEnemy::on_timer(int n) {
   if (n != kSparkleTimer) return;
   Random& r = game().random();
-  set_timer(kSparkleTimer,
-            int(r.irandom_range(kFramesPerSecond / 2, kFramesPerSecond)));
+  set_timer(kSparkleTimer, int(r.irandom_range(kFramesPerSecond / 2, kFramesPerSecond)));
   Box b;
   if (!freeze || !box(b)) return;
   const double px = double(r.irandom_range(std::llround(b.left - kSparkleMargin),

@@ -48,8 +48,10 @@ void objExplosion::on_timer(int n) {
 
   // 1. The ring's puffs.
   for (double a = 0; a < 360; a += 360.0 / particles) {
-    const double px = x + radius * std::cos(rad(a)) + double(r.irandom_range(-particles, particles));
-    const double py = y - radius * std::sin(rad(a)) + double(r.irandom_range(-particles, particles));
+    const double px =
+        x + radius * std::cos(rad(a)) + double(r.irandom_range(-particles, particles));
+    const double py =
+        y - radius * std::sin(rad(a)) + double(r.irandom_range(-particles, particles));
     auto& puff = w.create<objDust>(px, py);
     puff.depth = kDepth;
     if (r.random(1) < 2.0 / 3) {

@@ -27,7 +27,7 @@ constexpr WalkSpeed kYetiSpeed{0.25, 0.5, 1};
 constexpr double kWalkAnimation = 1.0 / 5;  // of the speed
 constexpr double kYetiAnimation = 0.25;
 constexpr double kAngryAnimationUp = 1.5;
-constexpr double kSideMargin = 8;    // walkers turn this far from the side edges
+constexpr double kSideMargin = 8;     // walkers turn this far from the side edges
 constexpr double kPlatformInset = 5;  // and this far inside their platform's ends
 constexpr double kLevelWithYeti = 16, kLevelWithSlime = 8;
 
@@ -167,8 +167,7 @@ void objYeti::on_end_step() {
     patrol();
   else
     hspeed = 0;
-  static constexpr EnemyPic kLooks[] = {EnemyPic::YetiStand, EnemyPic::YetiRun,
-                                        EnemyPic::YetiRoar};
+  static constexpr EnemyPic kLooks[] = {EnemyPic::YetiStand, EnemyPic::YetiRun, EnemyPic::YetiRoar};
   const Sprite* pictures[] = {stand_, run_, roar_};
   sprite = pictures[state];
   mask = &enemy_shape(kLooks[state]);
@@ -361,7 +360,8 @@ void objSlime::after_physics() {
       x = right_limit + hspeed;
     }
   }
-  if (const objPlayer* pl = world().first<objPlayer>(); pl != nullptr && pl->y > y - kLevelWithSlime) {
+  if (const objPlayer* pl = world().first<objPlayer>();
+      pl != nullptr && pl->y > y - kLevelWithSlime) {
     mode = 2;
     set_timer(0, 1);
     image_speed *= 2;

@@ -174,9 +174,8 @@ TEST(Hits, AFireballSetsTheBodyAlightAndGoesOutWithIt) {
   ASSERT_EQ(a.run.penguin(), nullptr);
   EXPECT_FALSE(fire.alive());
   bool burning = false;
-  a.run.world().each<objDeadEntity>([&](objDeadEntity& b) {
-    burning = burning || b.sprite->name == "spr_penguin_burning";
-  });
+  a.run.world().each<objDeadEntity>(
+      [&](objDeadEntity& b) { burning = burning || b.sprite->name == "spr_penguin_burning"; });
   EXPECT_TRUE(burning);
 }
 

@@ -244,3 +244,39 @@ TEST_F(Slimes, TheSplatterAndTheCountOnlyAboveTheViewsBottomPlusSixteen) {
 
 }  // namespace
 }  // namespace glacimo
+
+namespace glacimo {
+namespace {
+
+TEST(EnemySpeed, AFrozenEnemySparklesEveryHalfToWholeSecondAndAnUnfrozenOneNever) {
+  test::EnemyArena a;
+  auto sparkles = [&] {
+    int n = 0;
+    a.run.world().each<objDust>([&](objDust& d) { n += d.sprite->name == "spr_sparkle"; });
+    return n;
+  };
+  auto& warm = a.make<objCrab>(60, 250);
+  warm.spd = 0;
+  a.run.frames(3 * kFramesPerSecond);
+  EXPECT_EQ(sparkles(), 0);
+  warm.destroy();
+  auto& frozen = a.make<objCrab>(60, 250);
+  frozen.spd = 0;
+  frozen.freeze = true;
+  int made = 0;
+  for (int i = 0; i < 6 * kFramesPerSecond; ++i) {
+    const int before = sparkles();
+    a.run.frames(1);
+    if (sparkles() > before) {
+      ++made;
+      const int next = frozen.timer(objEnemy::kSparkleTimer);
+      EXPECT_GE(next, kFramesPerSecond / 2 - 1);
+      EXPECT_LE(next, kFramesPerSecond - 1);
+    }
+  }
+  EXPECT_GE(made, 6);
+  EXPECT_LE(made, 12);
+}
+
+}  // namespace
+}  // namespace glacimo

@@ -11,7 +11,7 @@ struct EnemyArena {
   explicit EnemyArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2)
       : run(lvl, setup) {
     run.until([&] { return run.penguin() != nullptr && run.penguin()->ground; });
-    run.frames(2 * kFramesPerSecond);  // the view settles round the first row
+    run.frames(2 * kFramesPerSecond);                    // the view settles round the first row
     run.penguin()->invincible = -10 * kFramesPerSecond;  // past the start's protection
     clear();
     left = run.platform_at(320, -1);
@@ -31,7 +31,9 @@ struct EnemyArena {
     return nullptr;
   }
   // A spot on the first row with room either side.
-  double open_x() { return left->right_edge() > 90 ? left->right_edge() - 40 : right->left_edge() + 40; }
+  double open_x() {
+    return left->right_edge() > 90 ? left->right_edge() - 40 : right->left_edge() + 40;
+  }
   template <typename T>
   T& make(double x, double y) {
     return run.world().create<T>(x, y);

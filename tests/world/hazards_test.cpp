@@ -1,6 +1,8 @@
 // The flying enemies, the hazards and the explosion through the frame loop: the fireball's
 // first pull, the skull's turn at the sides, the spikey block's charge and rest, the spikey
 // ball falling apart, and the explosion's rings.
+#include "world/hazards.hpp"
+
 #include <cmath>
 
 #include "world/bodies.hpp"
@@ -8,7 +10,6 @@
 #include "world/explosion.hpp"
 #include "world/flying_enemies.hpp"
 #include "world/ground_enemies.hpp"
-#include "world/hazards.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
