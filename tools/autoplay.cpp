@@ -212,7 +212,7 @@ class Bot {
       if ((e->can_die || charging) && penguin->ground)
         jump_now = true;
       else
-        dir = e->x > penguin->x ? -1 : 1;
+        dir = middle_x(*e) > penguin->x ? -1 : 1;
     }
     // Held against a wall, a detour turns round.
     if (detour_ && std::fabs(penguin->x - last_x_) < 0.05 && ++walled_ > kWalledFrames) {
@@ -229,13 +229,19 @@ class Bot {
   }
 
  private:
+  // The middle of an enemy's shape (spikes stand on their left end).
+  static double middle_x(const Entity& e) {
+    Box b;
+    return e.box(b) ? (b.left + b.right) / 2 : e.x;
+  }
+
   // The nearest enemy about to reach the penguin: level with it and close, or below it in its
   // way down; null when none is.
   static const objEnemy* threat(World& w, const objPlayer& penguin) {
     const objEnemy* found = nullptr;
     double best = 1e18;
     w.each<objEnemy>([&](objEnemy& e) {
-      const double dx = e.x - penguin.x, dy = e.y - penguin.y;
+      const double dx = middle_x(e) - penguin.x, dy = e.y - penguin.y;
       const bool level = std::fabs(dy) < 16 && std::fabs(dx) < 36;
       const bool below = dy > 0 && dy < 48 && std::fabs(dx) < 18 && penguin.vspeed > 0;
       if (!level && !below) return;

@@ -78,7 +78,9 @@ TEST(Hits, TheStarProtectsUntilItsLastFrameAndAHazardUnderItDoesNothing) {
     EXPECT_EQ(a.run.penguin() != nullptr, c.survives) << c.invincible;
     EXPECT_EQ(crab.alive(), !c.survives) << c.invincible;
     EXPECT_EQ(a.run.level().starkills, c.survives ? 1 : 0) << c.invincible;
-    if (c.survives) EXPECT_EQ(a.penguin().vspeed, 0) << "no bounce";
+    if (c.survives) {
+      EXPECT_EQ(a.penguin().vspeed, 0) << "no bounce";
+    }
   }
   EnemyArena a;
   objPlayer& p = a.penguin();
