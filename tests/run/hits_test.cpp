@@ -111,8 +111,8 @@ TEST(Hits, EveryActiveShieldTakesTheHitAndTheHazardIsKnockedOut) {
   ball.angle = 270;
   ball.rotation = 0;
   ball.place();
-  const EntityHandle shield_h = shield.handle(), armour_h = armour.handle(),
-                     idle_h = idle.handle(), ball_h = ball.handle();
+  const EntityHandle shield_h = shield.handle(), armour_h = armour.handle(), idle_h = idle.handle(),
+                     ball_h = ball.handle();
   a.run.frames(1);
   EXPECT_NE(a.run.penguin(), nullptr);
   EXPECT_FALSE(a.alive(shield_h));
