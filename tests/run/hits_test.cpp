@@ -47,9 +47,9 @@ objCrab& crab_below(EnemyArena& a) {
 
 TEST(Hits, FallingOntoACrabKnocksItOutAndBouncesButASideTouchEndsTheRun) {
   EnemyArena a;
-  objCrab& below = crab_below(a);
+  const EntityHandle below = crab_below(a).handle();
   a.run.frames(1);
-  EXPECT_FALSE(below.alive());
+  EXPECT_FALSE(a.alive(below));
   EXPECT_NEAR(a.penguin().vspeed, -3 + a.penguin().g, 1e-9);  // the bounce, then one gravity
   EXPECT_EQ(a.run.level().kills, 1);
   EXPECT_EQ(a.penguin().killcombo, 1);
@@ -57,9 +57,9 @@ TEST(Hits, FallingOntoACrabKnocksItOutAndBouncesButASideTouchEndsTheRun) {
   EXPECT_EQ(a.run.world().count<objDeadEntity>(), 1);
 
   a.run.frames(30);
-  objCrab& beside = crab_beside(a);
+  const EntityHandle beside = crab_beside(a).handle();
   a.run.frames(1);
-  EXPECT_TRUE(beside.alive());
+  EXPECT_TRUE(a.alive(beside));
   EXPECT_EQ(a.run.penguin(), nullptr);
   EXPECT_EQ(a.run.level().killer_kind, &objCrab::static_kind());
   EXPECT_EQ(a.run.level().deaths, 1);
@@ -72,11 +72,11 @@ TEST(Hits, TheStarProtectsUntilItsLastFrameAndAHazardUnderItDoesNothing) {
   };
   for (const Case c : {Case{100, true}, Case{-59, true}, Case{-60, false}}) {
     EnemyArena a;
-    objCrab& crab = crab_beside(a);
+    const EntityHandle crab = crab_beside(a).handle();
     a.penguin().invincible = c.invincible;
     a.run.frames(1);
     EXPECT_EQ(a.run.penguin() != nullptr, c.survives) << c.invincible;
-    EXPECT_EQ(crab.alive(), !c.survives) << c.invincible;
+    EXPECT_EQ(a.alive(crab), !c.survives) << c.invincible;
     EXPECT_EQ(a.run.level().starkills, c.survives ? 1 : 0) << c.invincible;
     if (c.survives) {
       EXPECT_EQ(a.penguin().vspeed, 0) << "no bounce";
@@ -91,8 +91,9 @@ TEST(Hits, TheStarProtectsUntilItsLastFrameAndAHazardUnderItDoesNothing) {
   ball.rotation = 0;
   ball.place();
   const int flashes = a.run.world().count<objFlash>();
+  const EntityHandle hazard = ball.handle();
   a.run.frames(1);
-  EXPECT_TRUE(ball.alive());
+  EXPECT_TRUE(a.alive(hazard));
   EXPECT_NE(a.run.penguin(), nullptr);
   EXPECT_EQ(a.run.world().count<objFlash>(), flashes);
 }
@@ -110,12 +111,14 @@ TEST(Hits, EveryActiveShieldTakesTheHitAndTheHazardIsKnockedOut) {
   ball.angle = 270;
   ball.rotation = 0;
   ball.place();
+  const EntityHandle shield_h = shield.handle(), armour_h = armour.handle(), idle_h = idle.handle(),
+                     ball_h = ball.handle();
   a.run.frames(1);
   EXPECT_NE(a.run.penguin(), nullptr);
-  EXPECT_FALSE(shield.alive());
-  EXPECT_FALSE(armour.alive());
-  EXPECT_TRUE(idle.alive());
-  EXPECT_FALSE(ball.alive());
+  EXPECT_FALSE(a.alive(shield_h));
+  EXPECT_FALSE(a.alive(armour_h));
+  EXPECT_TRUE(a.alive(idle_h));
+  EXPECT_FALSE(a.alive(ball_h));
   EXPECT_EQ(a.run.level().kills, 1);
 }
 
@@ -125,10 +128,10 @@ TEST(Hits, TwoAfterlifeFormsSaveThePenguinAndTheThirdTouchEndsTheRun) {
     s.skeletonpenguin = 1;
   });
   objLevel& lv = a.run.level();
-  objCrab& first = crab_beside(a);
+  const EntityHandle first = crab_beside(a).handle();
   a.run.frames(1);
   ASSERT_NE(a.run.penguin(), nullptr);
-  EXPECT_FALSE(first.alive());
+  EXPECT_FALSE(a.alive(first));
   EXPECT_TRUE(lv.demon);
   EXPECT_EQ(lv.kills, 0);  // removed, not counted
   EXPECT_EQ(a.run.world().count<objExplosion>(), 1);
@@ -139,10 +142,10 @@ TEST(Hits, TwoAfterlifeFormsSaveThePenguinAndTheThirdTouchEndsTheRun) {
   a.run.frames(2 * kFramesPerSecond);
   EXPECT_EQ(a.run.camera().lock, 0);  // the camera scrolls again
 
-  objCrab& second = crab_beside(a);
+  const EntityHandle second = crab_beside(a).handle();
   a.run.frames(1);
   ASSERT_NE(a.run.penguin(), nullptr);
-  EXPECT_FALSE(second.alive());
+  EXPECT_FALSE(a.alive(second));
   EXPECT_TRUE(lv.skeleton);
   EXPECT_FALSE(lv.demon);
   EXPECT_EQ(a.penguin().sprIdle->name, "spr_skeleton_idle");
@@ -160,9 +163,10 @@ TEST(Hits, TheDemonsExplosionCountsKillsAndBombKills) {
   auto& near = a.make<objBat>(p.x - 20, p.y - 8);
   auto& far = a.make<objBat>(p.x, p.y - 8 - 90);
   near.spd = far.spd = 0;
+  const EntityHandle near_h = near.handle(), far_h = far.handle();
   a.run.frames(20);
-  EXPECT_FALSE(near.alive());
-  EXPECT_TRUE(far.alive());  // beyond the demon's 64 px
+  EXPECT_FALSE(a.alive(near_h));
+  EXPECT_TRUE(a.alive(far_h));  // beyond the demon's 64 px
   EXPECT_EQ(a.run.level().kills, 1);
   EXPECT_EQ(a.run.level().bombkills, 1);
 }
@@ -172,9 +176,10 @@ TEST(Hits, AFireballSetsTheBodyAlightAndGoesOutWithIt) {
   objPlayer& p = a.penguin();
   auto& fire = a.make<objFireball>(p.x, p.y - 8);
   fire.hspeed = fire.vspeed = 0;
+  const EntityHandle fire_h = fire.handle();
   a.run.frames(1);
   ASSERT_EQ(a.run.penguin(), nullptr);
-  EXPECT_FALSE(fire.alive());
+  EXPECT_FALSE(a.alive(fire_h));
   bool burning = false;
   a.run.world().each<objDeadEntity>(
       [&](objDeadEntity& b) { burning = burning || b.sprite->name == "spr_penguin_burning"; });

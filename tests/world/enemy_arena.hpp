@@ -34,6 +34,9 @@ struct EnemyArena {
   double open_x() {
     return left->right_edge() > 90 ? left->right_edge() - 40 : right->left_edge() + 40;
   }
+  // Whether the entity is still in the world; a removed one is freed at the end of its frame,
+  // so tests keep handles to what a frame may remove.
+  bool alive(EntityHandle h) { return run.world().resolve(h) != nullptr; }
   template <typename T>
   T& make(double x, double y) {
     return run.world().create<T>(x, y);

@@ -140,8 +140,9 @@ TEST(SpikeyBall, KnockedOutItLeavesItsAnchorAndScattersBallAndLinks) {
   });
   EXPECT_EQ(balls, 1);
   EXPECT_EQ(links, 5);
+  const EntityHandle anchor_h = anchor->handle();
   a.run.frames(3 * kFramesPerSecond);
-  EXPECT_TRUE(anchor->alive());  // until swept away
+  EXPECT_TRUE(a.alive(anchor_h));  // until swept away
 }
 
 TEST(Explosion, RingByRingNearerEnemiesFirstCountingKillsAndBombKills) {
@@ -157,15 +158,16 @@ TEST(Explosion, RingByRingNearerEnemiesFirstCountingKillsAndBombKills) {
   middle.spd = 0;
   auto& blast = a.make<objExplosion>(cx, cy);
   blast.max_radius = 64;
+  const EntityHandle near_h = near.handle(), middle_h = middle.handle(), far_h = far.handle();
   a.run.frames(1);  // the first ring: 32 px
-  EXPECT_FALSE(near.alive());
-  EXPECT_TRUE(middle.alive());
+  EXPECT_FALSE(a.alive(near_h));
+  EXPECT_TRUE(a.alive(middle_h));
   EXPECT_EQ(a.run.level().bombkills, 1);
   a.run.frames(blast.spd);  // 48 px
-  EXPECT_FALSE(middle.alive());
-  EXPECT_TRUE(far.alive());
+  EXPECT_FALSE(a.alive(middle_h));
+  EXPECT_TRUE(a.alive(far_h));
   a.run.frames(blast.spd);  // 64 px, the last
-  EXPECT_FALSE(far.alive());
+  EXPECT_FALSE(a.alive(far_h));
   EXPECT_EQ(a.run.level().kills, 3);
   EXPECT_EQ(a.run.level().bombkills, 3);
   EXPECT_EQ(blast.timer(0), -1);
