@@ -144,7 +144,9 @@ void objYeti::on_create() {
   run_ = enemy_picture(*this, EnemyPic::YetiRun);
   roar_ = enemy_picture(*this, EnemyPic::YetiRoar);
   state = kStand;
-  set_timer(0, int(game().random().irandom(kFramesPerSecond)));
+  // The first wait, 0 frames to a second; a wait of 0 would disarm the timer and leave the
+  // yeti standing for good, so it turns on the next frame instead.
+  set_timer(0, std::max(1, int(game().random().irandom(kFramesPerSecond))));
   refreshSpeed();
 }
 
@@ -191,7 +193,9 @@ void objAngryYeti::on_create() {
   image_speed = kYetiAnimation;
   state = 0;
   running = false;
-  set_timer(0, int(game().random().irandom(kFramesPerSecond)));
+  // The first wait, 0 frames to a second; a wait of 0 would disarm the timer and leave the
+  // yeti standing for good, so it turns on the next frame instead.
+  set_timer(0, std::max(1, int(game().random().irandom(kFramesPerSecond))));
   refreshSpeed();
 }
 

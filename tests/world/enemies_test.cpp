@@ -280,3 +280,25 @@ TEST(EnemySpeed, AFrozenEnemySparklesEveryHalfToWholeSecondAndAnUnfrozenOneNever
 
 }  // namespace
 }  // namespace glacimo
+
+namespace glacimo {
+namespace {
+
+// A yeti's first wait is drawn from 0 frames to a second; a wait of 0 would disarm its timer
+// and leave it standing for good, so every new yeti's timer is armed.
+TEST(Yetis, EveryNewYetiHasItsFirstTurnComing) {
+  EnemyArena a;
+  objPlayer& p = a.penguin();
+  int unarmed = 0;
+  for (int i = 0; i < 300; ++i) {
+    auto& yeti = a.make<objYeti>(p.x + 40, p.y + 40);
+    auto& angry = a.make<objAngryYeti>(p.x + 40, p.y + 40);
+    unarmed += (yeti.timer(0) < 1) + (angry.timer(0) < 1);
+    yeti.destroy();
+    angry.destroy();
+  }
+  EXPECT_EQ(unarmed, 0);
+}
+
+}  // namespace
+}  // namespace glacimo
