@@ -66,20 +66,10 @@ const PicGeometry& geometry_of(Pic p) {
   return s;
 }
 
-// Frames of no pixels: the stand-in animates and collides like the picture, and draws nothing.
 const std::array<Sprite, size_t(Pic::Count)>& stand_ins() {
   static const std::array<Sprite, size_t(Pic::Count)> all = [] {
     std::array<Sprite, size_t(Pic::Count)> a;
-    for (const PicGeometry& s : kPictures) {
-      Sprite& sp = a[size_t(s.id)];
-      sp.name = s.name;
-      sp.width = s.width;
-      sp.height = s.height;
-      sp.origin_x = s.origin_x;
-      sp.origin_y = s.origin_y;
-      sp.box = s.box;
-      sp.frames.assign(size_t(s.frames), Image());
-    }
+    for (const PicGeometry& s : kPictures) a[size_t(s.id)] = stand_in_for(s);
     return a;
   }();
   return all;

@@ -55,6 +55,22 @@ enum class Pic {
   Count
 };
 
+// A stand-in for a missing picture, from a table row with the picture's geometry (name,
+// frames, width, height, origin_x, origin_y, box): frames of no pixels, so it animates and
+// collides like the picture and draws nothing.
+template <typename Geometry>
+Sprite stand_in_for(const Geometry& g) {
+  Sprite s;
+  s.name = g.name;
+  s.width = g.width;
+  s.height = g.height;
+  s.origin_x = g.origin_x;
+  s.origin_y = g.origin_y;
+  s.box = g.box;
+  s.frames.assign(size_t(g.frames), Image());
+  return s;
+}
+
 // The picture for a role: the asset, or its stand-in. Never null.
 const Sprite* picture(const Entity& e, Pic p);
 // The stand-in alone: the geometry the game gives the role, used as collision mask so that

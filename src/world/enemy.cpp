@@ -76,14 +76,7 @@ const std::array<Sprite, size_t(EnemyPic::Count)>& stand_ins() {
     std::array<Sprite, size_t(EnemyPic::Count)> a;
     for (const EnemyPicSpec& s : kPictures) {
       assert(&s - kPictures == ptrdiff_t(s.id) && "the picture table is out of order");
-      Sprite& sp = a[size_t(s.id)];
-      sp.name = s.name;
-      sp.width = s.width;
-      sp.height = s.height;
-      sp.origin_x = s.origin_x;
-      sp.origin_y = s.origin_y;
-      sp.box = s.box;
-      sp.frames.assign(size_t(s.frames), Image());
+      a[size_t(s.id)] = stand_in_for(s);
     }
     return a;
   }();
