@@ -94,6 +94,19 @@ const Sprite* enemy_picture(const Entity& e, EnemyPic p) {
 
 // --- objEnemy -----------------------------------------------------------------------------
 
+void objEnemy::move_turning_at_sides(double v) {
+  constexpr double kSideMargin = 8;
+  hspeed = right * v;
+  const double w = world().view.width;
+  if (x < kSideMargin) {
+    right = -right;
+    x = kSideMargin + right * v;
+  } else if (x > w - kSideMargin) {
+    right = -right;
+    x = w - kSideMargin + right * v;
+  }
+}
+
 void objEnemy::declare_kind(KindBuilder<objEnemy>& k) {
   k.touch<objPlayer, &objEnemy::touch_player>();
 }

@@ -94,6 +94,9 @@ class objEnemy : public objEntity {
   void set_picture(EnemyPic p);
   // The knock-out of the base: the body and the soul, both only in view.
   void knock_out();
+  // Moves on at `v` px per frame the way it faces, turning 8 px in from either side edge
+  // (walkers on their patrol, bats across the shaft).
+  void move_turning_at_sides(double v);
 };
 
 // A frozen enemy's change of speed: slower with the freeze upgrade, never below standing.

@@ -17,7 +17,6 @@ namespace {
 // --- Creation values ----------------------------------------------------------------------
 
 constexpr double kBatSpeedMin = 0.4, kBatSpeedMax = 0.5, kBatSpeedTop = 1;
-constexpr double kSideMargin = 8;  // a bat turns this far from a side edge
 
 constexpr double kPull = 0.025;
 constexpr double kFireballSide = 0.5, kFireballRise = 0.75;
@@ -86,15 +85,7 @@ void objBat::on_end_step() {
     return;
   }
   const double v = spd + spd_plus;
-  hspeed = right * v;
-  const double w = world().view.width;
-  if (x < kSideMargin) {
-    right = -right;
-    x = kSideMargin + right * v;
-  } else if (x > w - kSideMargin) {
-    right = -right;
-    x = w - kSideMargin + right * v;
-  }
+  move_turning_at_sides(v);
 }
 
 void objBat::touch_block(objBlock&) {

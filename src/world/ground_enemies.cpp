@@ -77,15 +77,7 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
 
 void objWalker::patrol() {
   const double v = spd + spd_plus;
-  hspeed = right * v;
-  const double w = world().view.width;
-  if (x < kSideMargin) {
-    right = -right;
-    x = kSideMargin + right * v;
-  } else if (x > w - kSideMargin) {
-    right = -right;
-    x = w - kSideMargin + right * v;
-  }
+  move_turning_at_sides(v);
   if (const auto* p = static_cast<const objSolid*>(world().resolve(platform))) {
     const double left_limit = p->left_edge() + kPlatformInset;
     const double right_limit = p->right_edge() - kPlatformInset;
