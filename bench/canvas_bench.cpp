@@ -97,4 +97,3 @@ BENCHMARK(BM_TextScreen)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace glacimo
-

@@ -33,4 +33,3 @@ BENCHMARK(BM_Frame)
 
 }  // namespace
 }  // namespace glacimo
-

@@ -117,4 +117,3 @@ BENCHMARK(BM_LoadAllTenRecords_Folder)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glacimo
-

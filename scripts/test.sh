@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+# Every C++ file keeps the layout of the repository's .clang-format.
+find src tests tools bench fuzz -name '*.cpp' -o -name '*.hpp' -o -name '*.h' |
+  xargs clang-format --dry-run --Werror
+
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 

@@ -73,9 +73,9 @@ bool Entity::box_at(double px, double py, Box& out) const {
 
 void Entity::draw_self(Canvas& canvas) const {
   if (sprite == nullptr || sprite->frame_count() == 0) return;
-  canvas.draw_sprite(*sprite, x, y,
-                     {image_index, image_xscale, image_yscale, image_angle, image_blend,
-                      image_alpha});
+  canvas.draw_sprite(
+      *sprite, x, y,
+      {image_index, image_xscale, image_yscale, image_angle, image_blend, image_alpha});
 }
 
 void Entity::on_draw(Canvas& canvas) { draw_self(canvas); }

@@ -52,8 +52,8 @@ class Entity {
   virtual void on_destroy() {}  // also when swept away; not when a screen change discards it
   virtual void on_step() {}
   virtual void on_end_step() {}
-  virtual void on_draw(Canvas& canvas);        // world coordinates; draws the picture
-  virtual void on_draw_overlay(Canvas&) {}     // view pixels
+  virtual void on_draw(Canvas& canvas);     // world coordinates; draws the picture
+  virtual void on_draw_overlay(Canvas&) {}  // view pixels
   virtual void on_animation_end() {}
   virtual void on_screen_start() {}
   virtual void on_screen_end() {}
@@ -70,8 +70,8 @@ class Entity {
   double friction = 0;                  // shortens the velocity by this much per frame
 
   double speed() const;
-  double direction() const;  // degrees counter-clockwise from the right, 0..360
-  void set_speed(double s);  // keeps the direction
+  double direction() const;            // degrees counter-clockwise from the right, 0..360
+  void set_speed(double s);            // keeps the direction
   void set_direction(double degrees);  // keeps the speed
   void set_motion(double degrees, double s);
   void add_motion(double degrees, double s);  // adds a push to the current motion

@@ -42,7 +42,7 @@ struct TouchHandler {
 struct KindInfo {
   std::string name;
   int id = -1;
-  const KindInfo* base = nullptr;  // nullptr only for Entity itself
+  const KindInfo* base = nullptr;               // nullptr only for Entity itself
   std::unique_ptr<Entity> (*make)() = nullptr;  // nullptr for abstract kinds
   std::vector<TouchHandler> touches;            // own and inherited
   std::vector<int> lineage;                     // own id, then each base's up to Entity
@@ -113,7 +113,7 @@ const KindInfo& register_kind(const char* name) {
     make = &make_entity<Self>;
   }
   KindInfo& info = KindRegistry::instance().add(name, &base, make);
-  if constexpr (requires(KindBuilder<Self>& b) { Self::declare_kind(b); }) {
+  if constexpr (requires(KindBuilder<Self> & b) { Self::declare_kind(b); }) {
     KindBuilder<Self> builder(info);
     Self::declare_kind(builder);
   }
@@ -126,18 +126,17 @@ const KindInfo& register_kind(const char* name) {
 
 // Declares a kind inside its class body. The static member registers the kind before main,
 // so creation by name finds every kind linked into the program.
-#define GLACIMO_KIND(Self, Base)                                                      \
- public:                                                                              \
-  using KindBase = Base;                                                              \
-  static const ::glacimo::KindInfo& static_kind() {                                   \
-    static const ::glacimo::KindInfo& info =                                          \
-        ::glacimo::detail::register_kind<Self, Base>(#Self);                          \
-    return info;                                                                      \
-  }                                                                                   \
-  const ::glacimo::KindInfo& kind() const override { return static_kind(); }          \
-                                                                                      \
- private:                                                                             \
-  [[maybe_unused]] static inline const ::glacimo::KindInfo& glacimo_kind_registered_ = \
-      static_kind();                                                                  \
-                                                                                      \
+#define GLACIMO_KIND(Self, Base)                                                                  \
+ public:                                                                                          \
+  using KindBase = Base;                                                                          \
+  static const ::glacimo::KindInfo& static_kind() {                                               \
+    static const ::glacimo::KindInfo& info = ::glacimo::detail::register_kind<Self, Base>(#Self); \
+    return info;                                                                                  \
+  }                                                                                               \
+  const ::glacimo::KindInfo& kind() const override { return static_kind(); }                      \
+                                                                                                  \
+ private:                                                                                         \
+  [[maybe_unused]] static inline const ::glacimo::KindInfo& glacimo_kind_registered_ =            \
+      static_kind();                                                                              \
+                                                                                                  \
  public:

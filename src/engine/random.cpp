@@ -32,7 +32,7 @@ std::uint64_t Random::next_u64() {
 }
 
 std::uint64_t Random::below(std::uint64_t bound) {
-  if (bound == 0) return next_u64();  // the full 64-bit range
+  if (bound == 0) return next_u64();                // the full 64-bit range
   const std::uint64_t limit = (0 - bound) % bound;  // values under this are rejected
   std::uint64_t r;
   do r = next_u64();

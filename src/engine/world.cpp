@@ -178,7 +178,8 @@ void World::add_screen(Screen s) {
   if (find_screen(s.name) != nullptr) fail("a screen is added twice", s.name);
   for (const auto& start : s.start) {
     const KindInfo* k = KindRegistry::instance().find(start.kind);
-    if (k == nullptr || k->make == nullptr) fail("a screen starts with an unknown kind", start.kind);
+    if (k == nullptr || k->make == nullptr)
+      fail("a screen starts with an unknown kind", start.kind);
   }
   screens_.push_back(std::move(s));
 }
@@ -322,7 +323,8 @@ void World::build_touch_grid() {
     int c0, c1, r0, r1;
     range(g.boxes[i], c0, c1, r0, r1);
     for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) g.items[size_t(g.cell_start[size_t(r) * g.cols + c]++)] = int(i);
+      for (int c = c0; c <= c1; ++c)
+        g.items[size_t(g.cell_start[size_t(r) * g.cols + c]++)] = int(i);
   }
   for (size_t i = cells; i > 0; --i) g.cell_start[i] = g.cell_start[i - 1];
   g.cell_start[0] = 0;
@@ -397,9 +399,7 @@ void World::step(Canvas* canvas) {
   grid_.built = false;  // binned lazily by the first entity with touch handlers
   phase([this](Entity& e) { touches(e); });
   phase([](Entity& e) { e.on_end_step(); });
-  phase([](Entity& e) {
-    animate(e);
-  });
+  phase([](Entity& e) { animate(e); });
   backdrop.scroll();
   if (canvas != nullptr) draw(*canvas);
   collect_garbage();

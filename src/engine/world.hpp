@@ -189,10 +189,10 @@ class World {
 
   // --- The frame -------------------------------------------------------------------
   View view;
-  Backdrop backdrop;  // the screen's clear colour and its three image layers
-  void step(Canvas* canvas);   // one frame; drawing is skipped without a canvas
-  void draw(Canvas& canvas);   // phase 7 alone
-  void end_game();             // every entity's game-end handler, once
+  Backdrop backdrop;          // the screen's clear colour and its three image layers
+  void step(Canvas* canvas);  // one frame; drawing is skipped without a canvas
+  void draw(Canvas& canvas);  // phase 7 alone
+  void end_game();            // every entity's game-end handler, once
   bool game_ended() const { return game_ended_; }
   std::uint64_t frame() const { return frame_; }
 
@@ -214,7 +214,7 @@ class World {
 
   Engine* engine_;
   std::vector<std::unique_ptr<Entity>> entities_;  // creation order, removed ones until freed
-  std::vector<std::vector<Entity*>> families_;      // by kind id: the kind and its derived
+  std::vector<std::vector<Entity*>> families_;     // by kind id: the kind and its derived
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<Entity*> draw_order_;  // reused every frame
@@ -226,12 +226,12 @@ class World {
   struct TouchGrid {
     double x0 = 0, y0 = 0, cell = 32;
     int cols = 0, rows = 0;
-    std::vector<Entity*> entities;       // binned entities, creation order
-    std::vector<Box> boxes;              // their boxes at binning time
-    std::vector<int> cell_start;         // cols * rows + 1 offsets into items
-    std::vector<int> items;              // indices into entities, by cell
-    std::vector<std::uint32_t> stamp;    // per binned entity: last query that saw it
-    std::vector<int> candidates;         // scratch for one query
+    std::vector<Entity*> entities;     // binned entities, creation order
+    std::vector<Box> boxes;            // their boxes at binning time
+    std::vector<int> cell_start;       // cols * rows + 1 offsets into items
+    std::vector<int> items;            // indices into entities, by cell
+    std::vector<std::uint32_t> stamp;  // per binned entity: last query that saw it
+    std::vector<int> candidates;       // scratch for one query
     std::uint32_t query = 0;
     bool built = false;
   } grid_;

@@ -6,9 +6,12 @@ namespace glacimo {
 
 double music_pitch(int episode) {
   switch (episode) {
-    case 2: return 1.05;
-    case 3: return 0.9;
-    default: return 1.0;
+    case 2:
+      return 1.05;
+    case 3:
+      return 0.9;
+    default:
+      return 1.0;
   }
 }
 

@@ -2,8 +2,8 @@
 
 namespace glacimo {
 
-void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text,
-                              Color outline, Color colour, double scale) {
+void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text, Color outline,
+                              Color colour, double scale) {
   c.set_colour(outline);
   c.draw_text(x - scale, y, text, scale, scale);
   c.draw_text(x + scale, y, text, scale, scale);

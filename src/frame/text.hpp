@@ -18,8 +18,8 @@ void draw_text_outlined(Canvas& c, double x, double y, std::string_view text, Co
 void draw_text_shadow(Canvas& c, double x, double y, std::string_view text, Color shadow,
                       Color colour);
 // As draw_text_outlined with every copy scaled by `scale` and the outline `scale` px away.
-void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text,
-                              Color outline, Color colour, double scale);
+void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text, Color outline,
+                              Color colour, double scale);
 
 // n separators give n + 1 parts, empty parts included; no separator (or an empty one) gives
 // the whole text as the only part.

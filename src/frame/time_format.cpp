@@ -11,7 +11,9 @@ long long floor_div(long long a, long long b) {
   long long q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
-std::string two_digits(long long v) { return v < 10 && v >= 0 ? "0" + std::to_string(v) : std::to_string(v); }
+std::string two_digits(long long v) {
+  return v < 10 && v >= 0 ? "0" + std::to_string(v) : std::to_string(v);
+}
 }  // namespace
 
 std::string format_time(long long t) {

@@ -19,8 +19,8 @@ const Sprite* find_sprite(const Game& g, std::string_view name) {
 }
 
 // The dimmed view, the box picture and the text of a message or question box.
-void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& text,
-              double width, int icon) {
+void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& text, double width,
+              int icon) {
   const Game& g = game(box);
   const View& v = box.world().view;
   canvas.draw_rect(v.left(), v.top(), v.right() - 1, v.bottom() - 1, kBlack, 0.8);
@@ -166,7 +166,9 @@ void objQuestionBox::on_destroy() {
   game_resume(game());
 }
 
-void objQuestionBox::on_draw(Canvas& canvas) { draw_box(canvas, *this, kIdleLook, text, width, icon); }
+void objQuestionBox::on_draw(Canvas& canvas) {
+  draw_box(canvas, *this, kIdleLook, text, width, icon);
+}
 
 objMessageBox& messagebox(Game& game, const std::string& text) {
   auto& box = game.world().create<objMessageBox>(0, 0);

@@ -66,7 +66,8 @@ TEST_F(MotionTest, GravityThenFrictionThenMoveKeepingThePreviousPosition) {
 TEST_F(MotionTest, DirectionIsCounterClockwiseFromTheRightWithYDown) {
   struct Case {
     double degrees, dx, dy;
-  } cases[] = {{0, 2, 0}, {90, 0, -2}, {180, -2, 0}, {270, 0, 2}, {45, std::sqrt(2.0), -std::sqrt(2.0)}};
+  } cases[] = {
+      {0, 2, 0}, {90, 0, -2}, {180, -2, 0}, {270, 0, 2}, {45, std::sqrt(2.0), -std::sqrt(2.0)}};
   for (auto c : cases) {
     auto& m = world.create<objMover>(0, 0);
     m.set_motion(c.degrees, 2);
@@ -102,8 +103,7 @@ TEST_F(MotionTest, AnimationWrapsAndReportsItsEnd) {
 
 TEST_F(MotionTest, BoxIsScaledAndMirroredAboutTheOriginAndMaskWins) {
   // 8 x 4 picture whose opaque part is columns 2..5, rows 1..3; origin (4, 4).
-  static const Sprite s =
-      test::sprite_of({{"........", "..WWWW..", "..WWWW..", "..WWWW.."}}, 4, 4);
+  static const Sprite s = test::sprite_of({{"........", "..WWWW..", "..WWWW..", "..WWWW.."}}, 4, 4);
   static const Sprite big = test::make_block(10, 10, 5, 5);
   auto& m = world.create<objMover>(100, 50);
   m.sprite = &s;

@@ -102,9 +102,9 @@ TEST_F(WorldTest, PhasesRunInOrderOnceAFrame) {
   t.tag = "t";
   t.sprite = &block16();
   t.image_speed = 0;
-  std::vector<std::string> expected = {"a:timer3", "a:step", "t:step", "t:touch a", "a:end",
-                                       "t:end",    "a:animend", "a:draw", "t:draw",
-                                       "a:overlay", "t:overlay"};
+  std::vector<std::string> expected = {"a:timer3", "a:step",    "t:step",    "t:touch a",
+                                       "a:end",    "t:end",     "a:animend", "a:draw",
+                                       "t:draw",   "a:overlay", "t:overlay"};
   EXPECT_EQ(frame(), expected);
 }
 
@@ -213,8 +213,7 @@ TEST_F(WorldTest, LowerDepthIsDrawnInFrontAndTiesKeepCreationOrder) {
   std::vector<std::string> draws;
   for (auto& l : frame())
     if (l.ends_with(":draw")) draws.push_back(l);
-  EXPECT_EQ(draws, (std::vector<std::string>{"back:draw", "mid1:draw", "mid2:draw",
-                                             "front:draw"}));
+  EXPECT_EQ(draws, (std::vector<std::string>{"back:draw", "mid1:draw", "mid2:draw", "front:draw"}));
 }
 
 TEST_F(WorldTest, CreatedDuringAPhaseTakesPartFromTheNextPhase) {

@@ -54,7 +54,7 @@ TEST(TimeFormat, ClockForm) {
   struct Case {
     long long t;
     const char* text;
-  } cases[] = {{0, "00:00:00"},     {59, "00:00:59"},       {3725, "01:02:05"},
+  } cases[] = {{0, "00:00:00"},     {59, "00:00:59"},      {3725, "01:02:05"},
                {86399, "23:59:59"}, {360000, "100:00:00"}, {36000, "10:00:00"}};
   for (auto c : cases) EXPECT_EQ(format_time(c.t), c.text) << c.t;
 }
@@ -64,10 +64,9 @@ TEST(TimeFormat, RoundedForm) {
     double t;
     const char* text;
   } cases[] = {
-      {0, "0 seconds"},       {1, "1 seconds"},         {59.4, "59 seconds"},
-      {59.6, "1 minutes"},    {119, "1 minutes"},       {3599, "59 minutes"},
-      {3600, "1 hours"},      {5400, "1.5 hours"},      {5940, "1.6 hours"},
-      {7200, "2 hours"},      {7199.6, "2 hours"},      {360000, "100 hours"},
+      {0, "0 seconds"},    {1, "1 seconds"},     {59.4, "59 seconds"}, {59.6, "1 minutes"},
+      {119, "1 minutes"},  {3599, "59 minutes"}, {3600, "1 hours"},    {5400, "1.5 hours"},
+      {5940, "1.6 hours"}, {7200, "2 hours"},    {7199.6, "2 hours"},  {360000, "100 hours"},
   };
   for (auto c : cases) EXPECT_EQ(format_time_rounded(c.t), c.text) << c.t;
 }

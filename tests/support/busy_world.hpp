@@ -27,11 +27,11 @@ class objBusyBall : public Entity {
 };
 
 inline const Sprite& busy_ball_sprite() {
-  static const Sprite s = sprite_of({{"..WWWW..", ".WWWWWW.", "WWWWWWWW", "WWWWWWWW",
-                                       "WWWWWWWW", "WWWWWWWW", ".WWWWWW.", "..WWWW.."},
-                                      {"..WWWW..", ".WW..WW.", "WW....WW", "W......W",
-                                       "W......W", "WW....WW", ".WW..WW.", "..WWWW.."}},
-                                     4, 4);
+  static const Sprite s = sprite_of({{"..WWWW..", ".WWWWWW.", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW",
+                                      "WWWWWWWW", ".WWWWWW.", "..WWWW.."},
+                                     {"..WWWW..", ".WW..WW.", "WW....WW", "W......W", "W......W",
+                                      "WW....WW", ".WW..WW.", "..WWWW.."}},
+                                    4, 4);
   return s;
 }
 

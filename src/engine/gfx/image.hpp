@@ -19,7 +19,8 @@ constexpr Pixel opaque(Color c) { return {c.r, c.g, c.b, 255}; }
 class Image {
  public:
   Image() = default;
-  Image(int width, int height, Pixel fill = {}) : w_(width), h_(height), px_(size_t(width) * height, fill) {
+  Image(int width, int height, Pixel fill = {})
+      : w_(width), h_(height), px_(size_t(width) * height, fill) {
     assert(width >= 0 && height >= 0);
   }
 
