@@ -12,6 +12,7 @@
 #include "engine/world.hpp"
 #include "platform/input.hpp"
 #include "platform/platform.hpp"
+#include "platform/stepped_game.hpp"
 
 namespace glacimo {
 
@@ -19,7 +20,7 @@ inline constexpr int kViewWidth = 180;
 inline constexpr int kViewHeight = 320;
 inline constexpr int kFramesPerSecond = 60;
 
-class Engine {
+class Engine : public SteppedGame {
  public:
   // Either pointer may be null in tests that need no platform or no assets.
   Engine(Platform* platform, const Assets* assets);
@@ -32,7 +33,7 @@ class Engine {
   Mixer& mixer() { return mixer_; }
   Random& random() { return random_; }
   const InputState& input() const { return input_; }
-  InputState& input() { return input_; }  // tests may script it directly
+  InputState& input() override { return input_; }  // tests may script it directly
   Platform& platform() {
     assert(platform_ && "this engine runs without a platform");
     return *platform_;
@@ -50,6 +51,13 @@ class Engine {
   // One frame without the platform (tests script input() themselves); draws if asked.
   void step_world(bool draw = true);
   std::uint64_t frame() const { return world_.frame(); }
+
+  // The desktop loop's view of the game.
+  void step_frame() override { step_world(true); }
+  const Image& frame_picture() const override { return canvas_.frame(); }
+  bool game_ended() const override { return world_.game_ended(); }
+  void end_game() override { world_.end_game(); }
+  int steps_per_second() const override { return kFramesPerSecond; }
 
  private:
   Platform* platform_;

@@ -16,7 +16,10 @@ int main() {
     return 1;
   }
   try {
-    SdlPlatform platform;
+    SdlOptions options;
+    options.view_width = kViewWidth;
+    options.view_height = kViewHeight;
+    SdlPlatform platform(options);
     if (const Sprite* icon = assets.find_sprite("spr_icon")) platform.set_icon(icon->frames[0]);
     Game game(&platform, &assets);
     add_game_screens(game.world());

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/mixer.hpp"
-#include "engine/gfx/image.hpp"
+#include "platform/audio_source.hpp"
 #include "platform/input.hpp"
+#include "platform/picture.hpp"
 #include "platform/storage.hpp"
 
 namespace glacimo {
@@ -26,8 +26,8 @@ class Platform {
   virtual bool poll(InputState& input) = 0;
   // Shows a finished frame.
   virtual void present(const Image& frame) = 0;
-  // The mixer the backend's audio output pulls from; set once, before the first frame.
-  virtual void attach_mixer(Mixer& mixer) = 0;
+  // What the backend's audio output pulls from (the mixer); set once, before the first frame.
+  virtual void attach_mixer(AudioSource& mixer) = 0;
 
   virtual Storage& storage() = 0;
   virtual DeviceInfo device() const = 0;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/mixer.hpp"
+#include "engine/gfx/image.hpp"
+
 namespace glacimo {
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace glacimo {
+#include "platform/audio_source.hpp"
 
-inline constexpr int kSampleRate = 44100;
+namespace glacimo {
 
 // A finished sound: mono samples in -1..1 at kSampleRate.
 struct SoundBuffer {
@@ -39,7 +39,7 @@ struct VoiceInfo {
   bool paused = false;
 };
 
-class Mixer {
+class Mixer : public AudioSource {
  public:
   explicit Mixer(int voice_limit = 24);
 
@@ -60,7 +60,7 @@ class Mixer {
 
   // Mixes the next `frames` mono samples into `out` (overwriting it) and advances every
   // voice; a voice that reaches the end of a non-looping sound is freed.
-  void mix(float* out, int frames);
+  void mix(float* out, int frames) override;
 
   std::vector<VoiceInfo> voices() const;  // the voices in use, oldest first
   int voice_limit() const { return limit_; }

@@ -19,23 +19,22 @@ constexpr double kIdleFrameLimit = 8;
 
 }  // namespace
 
-void run_desktop_loop(Engine& engine, Platform& platform, LoopClock& clock, LoopPacing pacing) {
+void run_desktop_loop(SteppedGame& game, Platform& platform, LoopClock& clock, LoopPacing pacing) {
   const std::uint64_t tps = clock.ticks_per_second();
   // Snapping to whole steps only helps when the display paces the frames.
-  const std::uint64_t snap = pacing.vsync ? tps / (kFramesPerSecond * 64) : 0;
-  FixedStep fixed(tps, kFramesPerSecond, pacing.max_catch_up, snap);
+  const std::uint64_t snap = pacing.vsync ? tps / (game.steps_per_second() * 64) : 0;
+  FixedStep fixed(tps, game.steps_per_second(), pacing.max_catch_up, snap);
   bool sleep = !pacing.vsync || pacing.refresh_hz >= kFastRefreshHz;
   double idle_frames = 0;
 
-  World& world = engine.world();
-  InputState& in = engine.input();
+  InputState& in = game.input();
   InputState carried;
   bool carry = false;
   std::uint64_t last = clock.now();
 
-  while (!world.game_ended()) {
+  while (!game.game_ended()) {
     if (!platform.poll(in)) {
-      world.end_game();
+      game.end_game();
       break;
     }
     if (carry) merge_edges(in, carried);
@@ -44,14 +43,14 @@ void run_desktop_loop(Engine& engine, Platform& platform, LoopClock& clock, Loop
     const std::uint64_t elapsed = now - last;
     last = now;
     const int steps = fixed.advance(elapsed);
-    for (int i = 0; i < steps && !world.game_ended(); ++i) {
+    for (int i = 0; i < steps && !game.game_ended(); ++i) {
       if (i == 1) clear_edges(in);
-      engine.step_world(true);
+      game.step_frame();
     }
     carry = steps == 0;
     if (carry) carried = in;
-    if (world.game_ended()) break;
-    platform.present(engine.canvas().frame());
+    if (game.game_ended()) break;
+    platform.present(game.frame_picture());
 
     if (!sleep) {
       idle_frames = idle_frames * kIdleFrameDecay + (steps == 0 ? 1 : 0);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/engine.hpp"
 #include "platform/platform.hpp"
+#include "platform/stepped_game.hpp"
 
 namespace glacimo {
 
@@ -26,7 +26,7 @@ struct LoopPacing {
 
 // Runs until the platform's poll says the window closed (then every entity's game-end
 // handler runs) or the game ends. Each presented frame runs the due steps with
-// engine.step_world(true); presses and releases reach exactly one of them.
-void run_desktop_loop(Engine& engine, Platform& platform, LoopClock& clock, LoopPacing pacing);
+// game.step_frame(); presses and releases reach exactly one of them.
+void run_desktop_loop(SteppedGame& game, Platform& platform, LoopClock& clock, LoopPacing pacing);
 
 }  // namespace glacimo

@@ -61,7 +61,7 @@ class HeadlessPlatform : public Platform {
   // --- Platform ---
   bool poll(InputState& input) override;
   void present(const Image& frame) override;
-  void attach_mixer(Mixer& mixer) override { mixer_ = &mixer; }
+  void attach_mixer(AudioSource& mixer) override { mixer_ = &mixer; }
   Storage& storage() override { return storage_; }
   DeviceInfo device() const override { return device_; }
   std::uint64_t clock_seed() const override { return seed_; }
@@ -107,7 +107,7 @@ class HeadlessPlatform : public Platform {
   void set_requests_succeed(bool ok) { requests_succeed_ = ok; }
 
   // --- The audio sink ---
-  Mixer* mixer() const { return mixer_; }
+  AudioSource* mixer() const { return mixer_; }
   const AudioStats& audio() const { return audio_; }
   // The samples of the last frame (all zero before a mixer is attached).
   const std::vector<float>& last_audio() const { return audio_buffer_; }
@@ -143,7 +143,7 @@ class HeadlessPlatform : public Platform {
   Image last_frame_;
   std::uint64_t presented_ = 0;
 
-  Mixer* mixer_ = nullptr;
+  AudioSource* mixer_ = nullptr;
   std::vector<float> audio_buffer_;
   AudioStats audio_;
 

@@ -57,7 +57,8 @@ struct SdlPlatform::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texture_w = 0, texture_h = 0;
-  int view_w = kViewWidth, view_h = kViewHeight;  // the last presented frame's size
+  int view_size_w = 0, view_size_h = 0;  // the game's view, from the options
+  int view_w = 0, view_h = 0;            // the last presented frame's size
   Letterbox box;
   bool vsync = false;
   bool fullscreen = false;
@@ -67,7 +68,7 @@ struct SdlPlatform::Impl {
 
   SDL_AudioDeviceID audio = 0;
   bool audio_tried = false;
-  Mixer* mixer = nullptr;  // read by the audio thread under SDL's device lock
+  AudioSource* mixer = nullptr;  // read by the audio thread under SDL's device lock
 
   std::unique_ptr<FolderStorage> storage;
 
@@ -195,7 +196,7 @@ struct SdlPlatform::Impl {
       std::fprintf(stderr, "glacimo: no audio device (%s); playing silently\n", SDL_GetError());
   }
 
-  void set_mixer(Mixer* m) {
+  void set_mixer(AudioSource* m) {
     if (audio == 0) {
       mixer = m;
       return;
@@ -209,6 +210,8 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.options = options;
+  s.view_size_w = s.view_w = std::max(1, options.view_width);
+  s.view_size_h = s.view_h = std::max(1, options.view_height);
   // The screen saver may run unless a run asks to keep the screen on.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Touches are read as fingers; SDL's extra mouse clicks for them would press twice.
@@ -223,15 +226,16 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Imp
   int scale = std::max(1, options.window_scale);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    while (scale > 1 && (kViewWidth * scale > usable.w || kViewHeight * scale > usable.h)) --scale;
+    while (scale > 1 && (s.view_size_w * scale > usable.w || s.view_size_h * scale > usable.h))
+      --scale;
   }
   s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kViewWidth * scale, kViewHeight * scale,
+                              s.view_size_w * scale, s.view_size_h * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) throw SdlError(std::string("no window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(s.window, kViewWidth, kViewHeight);
+  SDL_SetWindowMinimumSize(s.window, s.view_size_w, s.view_size_h);
   s.create_renderer();
-  if (!s.ensure_texture(kViewWidth, kViewHeight))
+  if (!s.ensure_texture(s.view_size_w, s.view_size_h))
     throw SdlError(std::string("no texture: ") + SDL_GetError());
   s.update_geometry();
 
@@ -265,7 +269,7 @@ void SdlPlatform::present(const Image& frame) {
   SDL_RenderPresent(s.renderer);
 }
 
-void SdlPlatform::attach_mixer(Mixer& mixer) {
+void SdlPlatform::attach_mixer(AudioSource& mixer) {
   Impl& s = *impl_;
   if (!s.audio_tried) s.open_audio();
   s.set_mixer(&mixer);
@@ -340,9 +344,9 @@ int SdlPlatform::refresh_rate() const {
 Letterbox SdlPlatform::letterbox() const { return impl_->box; }
 SDL_Window* SdlPlatform::sdl_window() const { return impl_->window; }
 
-int SdlPlatform::run(Engine& engine) {
+int SdlPlatform::run(SteppedGame& game) {
   SdlClock clock;
-  run_desktop_loop(engine, *this, clock, {vsync(), refresh_rate(), 5});
+  run_desktop_loop(game, *this, clock, {vsync(), refresh_rate(), 5});
   detach_mixer();
   return 0;
 }

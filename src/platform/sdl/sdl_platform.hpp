@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/engine.hpp"
 #include "platform/desktop/letterbox.hpp"
 #include "platform/platform.hpp"
+#include "platform/stepped_game.hpp"
 
 struct SDL_Window;
 
@@ -23,6 +23,7 @@ struct SdlOptions {
   std::string storage_folder;  // empty: SDL's preference folder for "glacimo"
   bool audio = true;           // false: no audio device at all
   bool vsync = true;           // ask the display to pace the frames
+  int view_width = 180, view_height = 320;  // the game's view in pixels
 };
 
 // Thrown when SDL or the window cannot be brought up; the message says why.
@@ -44,7 +45,7 @@ class SdlPlatform final : public Platform {
   void present(const Image& frame) override;
   // Opens the audio device (44.1 kHz mono float) on first use; when none can be opened the
   // game runs silently. The mixer must outlive the audio: run() and detach_mixer() let go.
-  void attach_mixer(Mixer& mixer) override;
+  void attach_mixer(AudioSource& mixer) override;
   Storage& storage() override;
   DeviceInfo device() const override;
   std::uint64_t clock_seed() const override;
@@ -59,7 +60,7 @@ class SdlPlatform final : public Platform {
   // stall), presents, and rests the CPU between frames. Returns 0 when the window closes
   // (after every entity's game-end handler) or the game ends; the audio then stops pulling
   // from the engine's mixer.
-  int run(Engine& engine);
+  int run(SteppedGame& game);
 
   void set_icon(const Image& icon);  // RGBA, any size SDL accepts (e.g. 32 x 32 or 64 x 64)
   // True once after the window lost the keyboard focus, so a run can pause.

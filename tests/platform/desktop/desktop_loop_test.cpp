@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "engine/engine.hpp"
+
 namespace glacimo {
 namespace {
 
@@ -48,7 +50,7 @@ class ScriptPlatform : public Platform {
     return script(polls++, in);
   }
   void present(const Image&) override { ++presents; }
-  void attach_mixer(Mixer&) override {}
+  void attach_mixer(AudioSource&) override {}
   Storage& storage() override { return storage_; }
   DeviceInfo device() const override { return {}; }
   std::uint64_t clock_seed() const override { return 1; }

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/engine.hpp"
+
 namespace glacimo {
 namespace {
 
