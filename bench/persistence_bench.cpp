@@ -15,8 +15,8 @@ namespace glacimo {
 namespace {
 
 // A state after many runs: every upgrade field set, long totals, a full objective queue.
-GlobalState played_state() {
-  GlobalState state;
+SavedState played_state() {
+  SavedState state;
   state.played1_2 = state.played1_3 = true;
   state.lvl = 2;
   state.playerspeed = 3;
@@ -38,7 +38,7 @@ const StoredSlots kSlots = {StoredObjective{"objObjectiveKills", 2, 17},
                             StoredObjective{"objObjectiveTotalMagnetCoins", 3, 250.5},
                             StoredObjective{"objObjectiveDistance", 1, 300}};
 
-void save_all(GlobalState& state, Storage& storage, Random& random) {
+void save_all(SavedState& state, Storage& storage, Random& random) {
   const int lvl = state.lvl;
   for (state.lvl = 1; state.lvl <= 4; ++state.lvl) {
     save_data(state, storage, random);
@@ -49,7 +49,7 @@ void save_all(GlobalState& state, Storage& storage, Random& random) {
   save_settings(state, storage, random);
 }
 
-void load_all(GlobalState& state, Storage& storage) {
+void load_all(SavedState& state, Storage& storage) {
   const int lvl = state.lvl;
   for (state.lvl = 1; state.lvl <= 4; ++state.lvl) {
     load_data(state, storage);
@@ -78,14 +78,14 @@ class Folder {
 
 void BM_SaveAllTenRecords_Memory(benchmark::State& bench) {
   MemoryStorage storage;
-  GlobalState state = played_state();
+  SavedState state = played_state();
   Random random(1);
   for (auto _ : bench) save_all(state, storage, random);
 }
 
 void BM_LoadAllTenRecords_Memory(benchmark::State& bench) {
   MemoryStorage storage;
-  GlobalState state = played_state();
+  SavedState state = played_state();
   Random random(1);
   save_all(state, storage, random);
   for (auto _ : bench) load_all(state, storage);
@@ -95,7 +95,7 @@ void BM_LoadAllTenRecords_Memory(benchmark::State& bench) {
 void BM_SaveAllTenRecords_Folder(benchmark::State& bench) {
   const Folder folder;
   FolderStorage storage(folder.path());
-  GlobalState state = played_state();
+  SavedState state = played_state();
   Random random(1);
   for (auto _ : bench) save_all(state, storage, random);
 }
@@ -103,7 +103,7 @@ void BM_SaveAllTenRecords_Folder(benchmark::State& bench) {
 void BM_LoadAllTenRecords_Folder(benchmark::State& bench) {
   const Folder folder;
   FolderStorage storage(folder.path());
-  GlobalState state = played_state();
+  SavedState state = played_state();
   Random random(1);
   save_all(state, storage, random);
   for (auto _ : bench) load_all(state, storage);

@@ -27,7 +27,7 @@ std::optional<int> read_tier(std::string_view item) {
   return static_cast<int>(*v);
 }
 
-bool has_episode(const GlobalState& state) { return state.lvl >= 1 && state.lvl <= 4; }
+bool has_episode(const SavedState& state) { return state.lvl >= 1 && state.lvl <= 4; }
 
 }  // namespace
 
@@ -124,13 +124,13 @@ StoredSlots read_grid(std::string_view text, bool* all_usable) {
   return slots;
 }
 
-std::string objectives_record_text(const GlobalState& state,
+std::string objectives_record_text(const SavedState& state,
                                    const std::array<StoredObjective, 3>& slots) {
   return list_text(state.objectives_list) + "|" + list_text(state.tier_list) + "|" +
          grid_text(slots) + "|";
 }
 
-bool save_objectives(const GlobalState& state, Storage& storage, Random& random,
+bool save_objectives(const SavedState& state, Storage& storage, Random& random,
                      const StoredSlots& slots) {
   if (!has_episode(state)) return false;
   std::array<StoredObjective, 3> shown;
@@ -147,7 +147,7 @@ bool save_objectives(const GlobalState& state, Storage& storage, Random& random,
                              objectives_record_text(state, shown), random);
 }
 
-ObjectivesLoad load_objectives(GlobalState& state, Storage& storage) {
+ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
   ObjectivesLoad load;
   if (!has_episode(state) || !state.played1_2 || !state.played1_3) return load;
   const std::string_view name = state.objectives_file_name[state.lvl];

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/random.hpp"
-#include "frame/global_state.hpp"
 #include "persistence/record_io.hpp"
+#include "persistence/saved_state.hpp"
 #include "platform/storage.hpp"
 
 namespace glacimo {
@@ -44,7 +44,7 @@ StoredSlots read_grid(std::string_view text, bool* all_usable);
 
 // Writes the queue and the three objectives, only when all three slots hold one (otherwise the
 // file keeps what it had). Returns whether it wrote.
-bool save_objectives(const GlobalState& state, Storage& storage, Random& random,
+bool save_objectives(const SavedState& state, Storage& storage, Random& random,
                      const StoredSlots& slots);
 
 struct ObjectivesLoad {
@@ -63,9 +63,9 @@ struct ObjectivesLoad {
 // (played1_3 0), when nothing is stored, and when the record is damaged. A stored queue whose
 // lists do not read back as names and tiers of equal length also asks for a fresh queue; the
 // displayed objectives are still read.
-ObjectivesLoad load_objectives(GlobalState& state, Storage& storage);
+ObjectivesLoad load_objectives(SavedState& state, Storage& storage);
 
-std::string objectives_record_text(const GlobalState& state,
+std::string objectives_record_text(const SavedState& state,
                                    const std::array<StoredObjective, 3>& slots);
 
 }  // namespace glacimo

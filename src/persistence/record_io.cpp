@@ -104,12 +104,12 @@ void append_number(std::string& out, double value) {
   out.append(buffer, error == std::errc() ? end : buffer);
 }
 
-void apply_defaults(std::span<const Field> fields, GlobalState& state) {
+void apply_defaults(std::span<const Field> fields, SavedState& state) {
   for (const Field& field : fields) field.set(state, field.fallback);
 }
 
 bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
-                 GlobalState& state) {
+                 SavedState& state) {
   bool all_usable = true;
   for (size_t i = 0; i < fields.size() && i < items.size(); ++i) {
     const std::optional<double> v = parse_number(items[i]);
@@ -123,7 +123,7 @@ bool read_fields(std::span<const Field> fields, std::span<const std::string_view
   return all_usable;
 }
 
-void append_fields(std::string& out, std::span<const Field> fields, const GlobalState& state) {
+void append_fields(std::string& out, std::span<const Field> fields, const SavedState& state) {
   for (const Field& field : fields) {
     append_number(out, field.get(state));
     out += '|';

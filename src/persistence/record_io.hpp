@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/random.hpp"
-#include "frame/global_state.hpp"
+#include "persistence/saved_state.hpp"
 #include "platform/storage.hpp"
 
 namespace glacimo {
@@ -60,27 +60,27 @@ struct Field {
   Type type;
   double fallback;  // the default
   double lo, hi;    // the values the field can hold
-  double (*get)(const GlobalState&);
-  void (*set)(GlobalState&, double);
+  double (*get)(const SavedState&);
+  void (*set)(SavedState&, double);
 };
 
-void apply_defaults(std::span<const Field> fields, GlobalState& state);
+void apply_defaults(std::span<const Field> fields, SavedState& state);
 // Reads fields[i] from items[i] for as many as both have. An unusable item (not a number, not
 // whole for a whole field, outside the field's range) leaves its field at the default. Returns
 // false if any item was unusable.
 bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
-                 GlobalState& state);
+                 SavedState& state);
 // Appends each field's value followed by "|".
-void append_fields(std::string& out, std::span<const Field> fields, const GlobalState& state);
+void append_fields(std::string& out, std::span<const Field> fields, const SavedState& state);
 
 }  // namespace glacimo
 
-// One Field entry naming a member (or array element) of GlobalState.
+// One Field entry naming a member (or array element) of SavedState.
 // clang-format off
 #define GLACIMO_FIELD(member, type, fallback, lo, hi)                                \
   ::glacimo::Field{#member, type, fallback, lo, hi,                                  \
-      [](const ::glacimo::GlobalState& g) { return static_cast<double>(g.member); }, \
-      [](::glacimo::GlobalState& g, double v) {                                      \
+      [](const ::glacimo::SavedState& g) { return static_cast<double>(g.member); }, \
+      [](::glacimo::SavedState& g, double v) {                                      \
         g.member = static_cast<std::remove_cvref_t<decltype(g.member)>>(v);          \
       }}
 // clang-format on

@@ -15,9 +15,9 @@ constexpr std::array kFields = {
 
 }  // namespace
 
-void default_settings(GlobalState& state) { apply_defaults(kFields, state); }
+void default_settings(SavedState& state) { apply_defaults(kFields, state); }
 
-LoadOutcome load_settings(GlobalState& state, Storage& storage) {
+LoadOutcome load_settings(SavedState& state, Storage& storage) {
   default_settings(state);
   const StoredRecord stored = read_stored_record(storage, kSettingsFile);
   if (stored.outcome != LoadOutcome::kLoaded) return stored.outcome;
@@ -28,11 +28,11 @@ LoadOutcome load_settings(GlobalState& state, Storage& storage) {
   return LoadOutcome::kRepaired;
 }
 
-bool save_settings(const GlobalState& state, Storage& storage, Random& random) {
+bool save_settings(const SavedState& state, Storage& storage, Random& random) {
   return write_stored_record(storage, kSettingsFile, settings_record_text(state), random);
 }
 
-std::string settings_record_text(const GlobalState& state) {
+std::string settings_record_text(const SavedState& state) {
   std::string text;
   append_fields(text, kFields, state);
   return text;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/random.hpp"
-#include "frame/global_state.hpp"
 #include "persistence/record_io.hpp"
+#include "persistence/saved_state.hpp"
 #include "platform/storage.hpp"
 
 namespace glacimo {
@@ -13,12 +13,12 @@ namespace glacimo {
 inline constexpr std::string_view kSettingsFile = "opt.vkd";
 
 // Full sound, no music, tilt controls.
-void default_settings(GlobalState& state);
+void default_settings(SavedState& state);
 // Reads the settings over their defaults. A volume outside 0..1 or a scheme other than 0, 1, 2
 // takes its default.
-LoadOutcome load_settings(GlobalState& state, Storage& storage);
-bool save_settings(const GlobalState& state, Storage& storage, Random& random);
+LoadOutcome load_settings(SavedState& state, Storage& storage);
+bool save_settings(const SavedState& state, Storage& storage, Random& random);
 
-std::string settings_record_text(const GlobalState& state);
+std::string settings_record_text(const SavedState& state);
 
 }  // namespace glacimo

@@ -38,7 +38,7 @@ constexpr int kDecember = 12;
 
 }  // namespace
 
-double& episode_balance(GlobalState& state, int lvl) {
+double& episode_balance(SavedState& state, int lvl) {
   switch (lvl) {
     case 2:
       return state.gems;
@@ -51,12 +51,12 @@ double& episode_balance(GlobalState& state, int lvl) {
   }
 }
 
-void default_stats(GlobalState& state) {
+void default_stats(SavedState& state) {
   apply_defaults(kFields, state);
   state.currency = 0;
 }
 
-LoadOutcome load_stats(GlobalState& state, Storage& storage, int month) {
+LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
   default_stats(state);
   const StoredRecord stored = read_stored_record(storage, kStatsFile);
   LoadOutcome outcome = stored.outcome;
@@ -83,12 +83,12 @@ LoadOutcome load_stats(GlobalState& state, Storage& storage, int month) {
   return outcome;
 }
 
-bool save_stats(GlobalState& state, Storage& storage, Random& random) {
+bool save_stats(SavedState& state, Storage& storage, Random& random) {
   episode_balance(state, state.lvl) = state.currency;
   return write_stored_record(storage, kStatsFile, stats_record_text(state), random);
 }
 
-std::string stats_record_text(const GlobalState& state) {
+std::string stats_record_text(const SavedState& state) {
   std::string text;
   text.reserve(kFields.size() * 4);
   append_fields(text, kFields, state);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/random.hpp"
-#include "frame/global_state.hpp"
 #include "persistence/record_io.hpp"
+#include "persistence/saved_state.hpp"
 #include "platform/storage.hpp"
 
 namespace glacimo {
@@ -15,20 +15,20 @@ inline constexpr std::string_view kStatsFile = "set.vkd";
 
 // The balance field that holds the running balance of an episode: gems (2), pumpkins (3),
 // snowballs (4), coins for any other value.
-double& episode_balance(GlobalState& state, int lvl);
+double& episode_balance(SavedState& state, int lvl);
 
 // Every statistics field to its default, and the running balance to 0.
-void default_stats(GlobalState& state);
+void default_stats(SavedState& state);
 
 // Reads the statistics over their defaults, takes the running balance of the current episode
 // from its balance field (not when nothing is stored), then: a record from before the first
 // finished run gives its best score to episode 1; episode 1 is unlocked; in October (month 10)
 // a locked episode 3 and in December (12) a locked episode 4 get a pending unlock and newlevel.
-LoadOutcome load_stats(GlobalState& state, Storage& storage, int month);
+LoadOutcome load_stats(SavedState& state, Storage& storage, int month);
 
 // Stores the running balance into the current episode's balance field, then writes the record.
-bool save_stats(GlobalState& state, Storage& storage, Random& random);
+bool save_stats(SavedState& state, Storage& storage, Random& random);
 
-std::string stats_record_text(const GlobalState& state);
+std::string stats_record_text(const SavedState& state);
 
 }  // namespace glacimo

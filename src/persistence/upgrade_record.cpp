@@ -92,16 +92,16 @@ std::span<const std::string_view> items_from(std::span<const std::string_view> i
   return at < items.size() ? items.subspan(at) : std::span<const std::string_view>();
 }
 
-bool has_episode(const GlobalState& state) { return state.lvl >= 1 && state.lvl <= 4; }
+bool has_episode(const SavedState& state) { return state.lvl >= 1 && state.lvl <= 4; }
 
 }  // namespace
 
-void default_data(GlobalState& state) {
+void default_data(SavedState& state) {
   apply_defaults(kFields, state);
   state.stars = state.lvl == 4 ? 0 : 1;
 }
 
-LoadOutcome load_data(GlobalState& state, Storage& storage) {
+LoadOutcome load_data(SavedState& state, Storage& storage) {
   default_data(state);
   LoadOutcome outcome = LoadOutcome::kMissing;
   if (has_episode(state)) {
@@ -131,13 +131,13 @@ LoadOutcome load_data(GlobalState& state, Storage& storage) {
   return outcome;
 }
 
-bool save_data(const GlobalState& state, Storage& storage, Random& random) {
+bool save_data(const SavedState& state, Storage& storage, Random& random) {
   if (!has_episode(state)) return false;
   return write_stored_record(storage, state.data_file_name[state.lvl], data_record_text(state),
                              random);
 }
 
-std::string data_record_text(const GlobalState& state) {
+std::string data_record_text(const SavedState& state) {
   std::string text;
   text.reserve(kFields.size() * 3);
   append_fields(text, kFields, state);

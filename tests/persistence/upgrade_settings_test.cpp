@@ -19,7 +19,7 @@ std::vector<double> numbered_items() {
 TEST(UpgradeRecord, FreshStartOwnsTheStarExceptInEpisode4) {
   for (int lvl = 1; lvl <= 4; ++lvl) {
     MemoryStorage storage;
-    GlobalState state;
+    SavedState state;
     state.lvl = lvl;
     EXPECT_EQ(load_data(state, storage), LoadOutcome::kMissing);
     EXPECT_EQ(state.stars, lvl == 4 ? 0 : 1) << lvl;
@@ -39,7 +39,7 @@ TEST(UpgradeRecord, OlderLayoutBeforeTheFirstRunAndAlwaysInEpisode1) {
                         {2, true, false}, {3, true, false}, {4, false, true}};
   for (const Case& c : cases) {
     MemoryStorage storage;
-    GlobalState state;
+    SavedState state;
     state.lvl = c.lvl;
     state.played1_2 = c.played1_2;
     storage.write(state.data_file_name[c.lvl], stored_file(record_text(numbered_items())));
@@ -64,7 +64,7 @@ TEST(UpgradeRecord, OlderLayoutBeforeTheFirstRunAndAlwaysInEpisode1) {
 
 TEST(UpgradeRecord, CoinValueAndJumpAreOneWhateverTheFileHolds) {
   MemoryStorage storage;
-  GlobalState state;
+  SavedState state;
   state.lvl = 2;
   std::vector<double> items(68, 0);
   items[0] = 0;   // penguinjump
@@ -80,7 +80,7 @@ TEST(UpgradeRecord, CoinValueAndJumpAreOneWhateverTheFileHolds) {
 TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
   MemoryStorage storage;
   Random random(9);
-  GlobalState saved;
+  SavedState saved;
   saved.played1_2 = true;
   for (int lvl = 2; lvl <= 4; ++lvl) {
     saved.lvl = lvl;
@@ -92,7 +92,7 @@ TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
     ASSERT_TRUE(save_data(saved, storage, random));
   }
   for (int lvl = 2; lvl <= 4; ++lvl) {
-    GlobalState loaded;
+    SavedState loaded;
     loaded.played1_2 = true;
     loaded.lvl = lvl;
     EXPECT_EQ(load_data(loaded, storage), LoadOutcome::kLoaded);
@@ -107,14 +107,14 @@ TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
 TEST(UpgradeRecord, NoEpisodeChosenWritesNothing) {
   MemoryStorage storage;
   Random random(1);
-  GlobalState state;
+  SavedState state;
   EXPECT_FALSE(save_data(state, storage, random));
   EXPECT_TRUE(storage.files.empty());
 }
 
 TEST(SettingsRecord, NoFileMeansFullSoundNoMusicAndTilt) {
   MemoryStorage storage;
-  GlobalState state;
+  SavedState state;
   state.soundvolume = 0.2;
   state.musicvolume = 0.9;
   state.controls = 2;
@@ -127,13 +127,13 @@ TEST(SettingsRecord, NoFileMeansFullSoundNoMusicAndTilt) {
 TEST(SettingsRecord, VolumesReadBackExactly) {
   MemoryStorage storage;
   Random random(2);
-  GlobalState state;
+  SavedState state;
   state.soundvolume = 0.1;
   state.musicvolume = 2.0 / 3;
   state.controls = 1;
   save_settings(state, storage, random);
   EXPECT_EQ(settings_record_text(state).substr(0, 4), "0.1|");
-  GlobalState loaded;
+  SavedState loaded;
   EXPECT_EQ(load_settings(loaded, storage), LoadOutcome::kLoaded);
   EXPECT_EQ(loaded.soundvolume, 0.1);
   EXPECT_EQ(loaded.musicvolume, 2.0 / 3);
@@ -143,7 +143,7 @@ TEST(SettingsRecord, VolumesReadBackExactly) {
 TEST(SettingsRecord, OtherWritersNumbersLoad) {
   MemoryStorage storage;
   storage.write("opt.vkd", stored_file("0.50| .25 |2.0|"));
-  GlobalState state;
+  SavedState state;
   EXPECT_EQ(load_settings(state, storage), LoadOutcome::kLoaded);
   EXPECT_EQ(state.soundvolume, 0.5);
   EXPECT_EQ(state.musicvolume, 0.25);
