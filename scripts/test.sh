@@ -5,6 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# The folders of src/ include each other only downward, in this order from the bottom up.
+layers=(platform engine persistence frame world objectives,shop run screens main)
+if [ -x ../shared/tools/layers ]; then
+  ../shared/tools/layers "${layers[@]}"
+else
+  echo "note: ../shared/tools/layers is not beside this checkout; the folder order is not checked" >&2
+fi
+
 # Every C++ file keeps the layout of the repository's .clang-format.
 find src tests tools bench fuzz -name '*.cpp' -o -name '*.hpp' -o -name '*.h' |
   xargs clang-format --dry-run --Werror

@@ -22,12 +22,12 @@
 #include "engine/assets/assets.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
-#include "frame/screens.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "run/level.hpp"
-#include "run/player.hpp"
+#include "screens/screen_table.hpp"
 #include "world/enemy.hpp"
 #include "world/hazards.hpp"
+#include "world/penguin/player.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
@@ -331,7 +331,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
   platform.set_month(6);
   Game game(&platform, &assets);
   World& w = game.world();
-  add_game_screens(w);
+  add_game_screens(game);
   w.start_screen(kStartScreen);
   game.step();  // the start-up controller moves on after a frame
 

@@ -9,8 +9,8 @@
 #include "engine/assets/assets.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "frame/game.hpp"
-#include "frame/screens.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "screens/screen_table.hpp"
 
 int main(int argc, char** argv) {
   using namespace glacimo;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
   }
   Game game(&platform, &assets);
-  add_game_screens(game.world());
+  add_game_screens(game);
   game.world().start_screen(kStartScreen);
   const long frames = std::strtol(argv[2], nullptr, 10);
   for (long i = 0; i < frames && game.step(); ++i) {

@@ -29,6 +29,7 @@ class Engine : public SteppedGame {
   Engine& operator=(const Engine&) = delete;
 
   World& world() { return world_; }
+  const World& world() const { return world_; }
   Canvas& canvas() { return canvas_; }
   Mixer& mixer() { return mixer_; }
   Random& random() { return random_; }

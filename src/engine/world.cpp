@@ -105,6 +105,12 @@ Entity* World::first_kind(const KindInfo& k) const {
   return nullptr;
 }
 
+Entity* World::first_alive_kind(const KindInfo& k) const {
+  for (Entity* e : families_[size_t(k.id)])
+    if (e->alive()) return e;
+  return nullptr;
+}
+
 Entity* World::nearest_kind(const KindInfo& k, double px, double py) const {
   Entity* best = nullptr;
   double best_d = 0;
@@ -177,9 +183,9 @@ void World::wake_all() {
 void World::add_screen(Screen s) {
   if (find_screen(s.name) != nullptr) fail("a screen is added twice", s.name);
   for (const auto& start : s.start) {
-    const KindInfo* k = KindRegistry::instance().find(start.kind);
-    if (k == nullptr || k->make == nullptr)
-      fail("a screen starts with an unknown kind", start.kind);
+    if (start.kind == nullptr || start.kind->make == nullptr)
+      fail("a screen starts with a kind that cannot be created",
+           start.kind != nullptr ? start.kind->name : s.name);
   }
   screens_.push_back(std::move(s));
 }
@@ -223,7 +229,7 @@ void World::change_screen(int target) {
   view.x = view.y = 0;  // every screen starts looking at its top-left corner
   current_screen_index_ = target;
   current_screen_ = s.name;
-  for (const auto& start : s.start) create_by_name(start.kind, start.x, start.y);
+  for (const auto& start : s.start) create_kind(*start.kind, start.x, start.y);
   n = entities_.size();
   for (size_t i = 0; i < n; ++i) {
     Entity* e = entities_[i].get();

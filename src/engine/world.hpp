@@ -43,7 +43,7 @@ struct View {
 
 // An entity a screen creates when it starts.
 struct StartEntity {
-  std::string kind;
+  const KindInfo* kind = nullptr;  // a kind that can be created
   double x = 0, y = 0;
 };
 
@@ -114,6 +114,11 @@ class World {
   T* first() const {
     return static_cast<T*>(first_kind(T::static_kind()));
   }
+  // The first live T, suspended or not (a paused run's controller).
+  template <typename T>
+  T* first_alive() const {
+    return static_cast<T*>(first_alive_kind(T::static_kind()));
+  }
   // The active T whose position is nearest to (px, py); the earliest created of equals.
   template <typename T>
   T* nearest(double px, double py) const {
@@ -121,6 +126,7 @@ class World {
   }
   int count_kind(const KindInfo& k) const;
   Entity* first_kind(const KindInfo& k) const;
+  Entity* first_alive_kind(const KindInfo& k) const;
   Entity* nearest_kind(const KindInfo& k, double px, double py) const;
   // Every active entity, creation order.
   template <typename Fn>

@@ -4,11 +4,11 @@
 
 #include "frame/game.hpp"
 #include "frame/pause.hpp"
+#include "frame/widgets.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/settings_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
-#include "screens/widgets.hpp"
 
 namespace glacimo {
 
@@ -151,8 +151,8 @@ void objControl::on_step() {
 void objControl::pause_run() {
   World& w = world();
   if (w.screen() != kRunScreen) return;
-  const KindInfo* penguin = KindRegistry::instance().find("objPlayer");
-  if (penguin != nullptr && w.first_kind(*penguin) != nullptr) game_pause(*this);
+  const Game& g = game();
+  if (g.hooks.penguin_in_play != nullptr && g.hooks.penguin_in_play(g)) game_pause(*this);
 }
 
 void objControl::back_key() {

@@ -7,10 +7,25 @@
 
 namespace glacimo {
 
+class Entity;
+class Game;
+
+// What the upper parts of the game lend the frame's routines, set when the game is put
+// together; a game without them (a test of the frame alone) pauses without a pause screen and
+// has no run to pause.
+struct GameHooks {
+  // Freezes the run behind the pause screen: every entity but `caller` and the pause screen's
+  // own is suspended.
+  void (*open_pause_screen)(Game& game, Entity& caller) = nullptr;
+  // A penguin is in the shaft, so the run can be paused.
+  bool (*penguin_in_play)(const Game& game) = nullptr;
+};
+
 class Game : public Engine {
  public:
   Game(Platform* platform, const Assets* assets) : Engine(platform, assets) {}
   GlobalState state;
+  GameHooks hooks;
 };
 
 // The game an entity of the game lives in.

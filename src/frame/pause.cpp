@@ -2,7 +2,6 @@
 
 #include "frame/game.hpp"
 #include "frame/sound.hpp"
-#include "screens/pause.hpp"
 
 namespace glacimo {
 
@@ -11,10 +10,10 @@ void game_pause(Entity& caller) {
   g.state.paused = true;
   World& world = g.world();
   if (world.screen() != kRunScreen) return;
-  auto& frozen = world.create<objPauseSurface>();  // the picture of the world as it is now
-  world.suspend_all_except(&caller);
-  world.wake(frozen);
-  world.create<objPause>();  // with its RESUME and QUIT buttons
+  if (g.hooks.open_pause_screen != nullptr)
+    g.hooks.open_pause_screen(g, caller);
+  else
+    world.suspend_all_except(&caller);
   g.mixer().pause_all();
   world.suspend(caller);
   if (g.has_assets())

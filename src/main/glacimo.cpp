@@ -3,8 +3,8 @@
 
 #include "engine/assets/assets.hpp"
 #include "frame/game.hpp"
-#include "frame/screens.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "screens/screen_table.hpp"
 
 int main() {
   using namespace glacimo;
@@ -22,7 +22,7 @@ int main() {
     SdlPlatform platform(options);
     if (const Sprite* icon = assets.find_sprite("spr_icon")) platform.set_icon(icon->frames[0]);
     Game game(&platform, &assets);
-    add_game_screens(game.world());
+    add_game_screens(game);
     game.world().start_screen(kStartScreen);
     return platform.run(game);
   } catch (const SdlError& e) {

@@ -5,7 +5,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "run/level.hpp"
-#include "run/player.hpp"
+#include "world/penguin/player.hpp"
 #include "world/scenery.hpp"
 
 namespace glacimo {

@@ -13,11 +13,11 @@
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
 #include "run/camera.hpp"
-#include "run/entity.hpp"
 #include "run/gameover.hpp"
-#include "run/player.hpp"
-#include "screens/milestone.hpp"
+#include "run/milestone.hpp"
 #include "world/art.hpp"
+#include "world/entity.hpp"
+#include "world/penguin/player.hpp"
 #include "world/scenery.hpp"
 
 namespace glacimo {
@@ -74,7 +74,21 @@ std::string_view whole(char (&buf)[24], double v, const char* suffix = "") {
 
 }  // namespace
 
-objLevel* find_level(const Entity& any) { return any.world().first<objLevel>(); }
+objLevel* find_level(const Entity& any) { return any.world().first_alive<objLevel>(); }
+
+void objLevel::hold_camera(double lock_y, int frames) {
+  if (objCamera* camera = world().first<objCamera>()) {
+    camera->lock = 1;
+    camera->lock_y = lock_y;
+    camera->set_timer(0, frames);
+  }
+}
+
+void objLevel::release_camera() {
+  if (objCamera* camera = world().first<objCamera>()) camera->lock -= 1;
+}
+
+void objLevel::book_run() { world().create<objGameover>(); }
 
 Game& objLevel::game() const { return glacimo::game(*this); }
 

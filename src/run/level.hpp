@@ -2,11 +2,12 @@
 // the power-up pacing), lays the rows of the shaft below the view (the row generator, in
 // generator.cpp), keeps the run statistics every part of the run adds to, sweeps away what has
 // scrolled off above the view, draws the score along the top and hands the finished run to the
-// booking (objGameover, in gameover.hpp).
+// booking (objGameover, in gameover.hpp). The run statistics are its objRun part.
 #pragma once
 
 #include "engine/entity.hpp"
 #include "engine/kind.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -14,38 +15,17 @@ class Game;
 class objPlayer;
 class objSolid;
 
-class objLevel : public Entity {
-  GLACIMO_KIND(objLevel, Entity)
+class objLevel : public objRun {
+  GLACIMO_KIND(objLevel, objRun)
  public:
   static constexpr double kDepth = -1000;  // the score display, over the world
 
-  int lvl = 0;  // the run's episode
   // `sprite` (the entity's picture) is the currency icon of the score display.
-  bool demon = false, skeleton = false;  // the penguin's afterlife form
-  int timestop = 0;                      // live stop-time effects
-  double start_x = 0, start_y = 0;       // where the penguin began
+  double start_x = 0, start_y = 0;  // where the penguin began
 
   // Power-up pacing: rows until each power-up is due.
   double starready = 0, freezeready = 0, bubbleready = 0, magnetready = 0, bombready = 0,
          slowmoready = 0, plasmaready = 0, doublesoulsready = 0, bigrubyready = 0;
-
-  // Run statistics.
-  double points = 0;
-  double distance = 0;  // greatest depth, whole metres
-  double coins = 0;
-  double biggems = 0, bigrubies = 0, magnetcoins = 0, powerups = 0;
-  double kills = 0, starkills = 0, freezekills = 0, plasmakills = 0, bombkills = 0,
-         lightningkills = 0, platformkills = 0;
-  double slimekills = 0, skullkills = 0, yetikills = 0, angryyetikills = 0, bluecrabkills = 0;
-  double iciclekills = 0, iciclesdodged = 0, iciclesdestroyed = 0;
-  double movingplatforms = 0;
-  double slimesoutrun = 0;
-  double killdistance = 0, distancewithoutcoin = 0, distancewithoutkill = 0;
-  double bestkillcombo = 0, bestplatformcombo = 0, bestpowerupcombo = 0;
-  double bubbledistance = 0, bubblestartdistance = 0;
-  double penguindistance = 0, demondistance = 0, skeletondistance = 0;
-  double deaths = 0;
-  double time = 0;  // seconds of play since the first point
 
   // The row generator (generator.cpp).
   double next = 0;   // y of the next row
@@ -64,11 +44,6 @@ class objLevel : public Entity {
   bool key = false;
   double keydepth = 1000;
 
-  // How the penguin's run ended, for the autoplayer and tests: the kind of its killer, and
-  // whether it was lost above the view.
-  const KindInfo* killer_kind = nullptr;
-  bool lost_above_view = false;
-
   void on_create() override;
   void on_screen_start() override;
   void on_screen_end() override;
@@ -78,6 +53,10 @@ class objLevel : public Entity {
   void on_draw(Canvas& canvas) override;
 
   Game& game() const;
+
+  void hold_camera(double lock_y, int frames) override;
+  void release_camera() override;
+  void book_run() override;
 
   // The row generator.
   void init_generator();
@@ -98,7 +77,7 @@ class objLevel : public Entity {
   const KindInfo* bat_kind_ = nullptr;
 };
 
-// The one run controller, or null.
+// The one run controller, paused or not, or null.
 objLevel* find_level(const Entity& any);
 
 }  // namespace glacimo

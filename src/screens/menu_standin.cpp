@@ -6,7 +6,7 @@
 #include "frame/control.hpp"
 #include "frame/game.hpp"
 #include "frame/text.hpp"
-#include "screens/widgets.hpp"
+#include "frame/widgets.hpp"
 
 namespace glacimo {
 

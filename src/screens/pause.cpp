@@ -7,8 +7,8 @@
 #include "frame/game.hpp"
 #include "frame/pause.hpp"
 #include "frame/text.hpp"
-#include "run/entity.hpp"
-#include "run/player.hpp"
+#include "world/entity.hpp"
+#include "world/penguin/player.hpp"
 
 namespace glacimo {
 
@@ -21,6 +21,14 @@ constexpr double kResumeY = 0.8;  // of the view's height
 constexpr double kQuitBelow = 24;
 constexpr double kButtonDepth = -9200;  // in front of the pause screen
 }  // namespace
+
+void open_pause_screen(Game& game, Entity& caller) {
+  World& world = game.world();
+  auto& frozen = world.create<objPauseSurface>();
+  world.suspend_all_except(&caller);
+  world.wake(frozen);
+  world.create<objPause>();
+}
 
 // --- The frozen picture -----------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/gfx/canvas.hpp"
-#include "screens/widgets.hpp"
+#include "frame/widgets.hpp"
 
 namespace glacimo {
 
@@ -47,6 +47,10 @@ class objEndGameButton : public objButton {
   void onPress() override;
   void on_timer(int n) override;
 };
+
+// The picture of the world as it is now, and the pause screen with its RESUME and QUIT buttons
+// over it; everything else but `caller` is suspended.
+void open_pause_screen(Game& game, Entity& caller);
 
 // Removes the pause screen and the frozen picture.
 void remove_pause_screen(World& world);

@@ -1,7 +1,7 @@
 // objDeadEntity: a knocked-out body (the penguin's, an enemy's) that tumbles off the screen.
 #pragma once
 
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 

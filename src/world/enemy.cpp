@@ -8,12 +8,12 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/hits.hpp"
-#include "run/level.hpp"
-#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/hits.hpp"
+#include "world/penguin/player.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -113,7 +113,7 @@ void objEnemy::declare_kind(KindBuilder<objEnemy>& k) {
 
 void objEnemy::touch_player(objPlayer& penguin) { penguin_touches_enemy(penguin, *this); }
 
-objLevel* objEnemy::level() const { return find_level(*this); }
+objRun* objEnemy::run() const { return find_run(*this); }
 
 void objEnemy::on_create() {
   freeze = false;
@@ -141,7 +141,7 @@ double freeze_slowdown(double spd, int freezespeed) {
 
 void objEnemy::refreshSpeed() {
   static const KindInfo* const kFreezeEffect = kind_named("objFreezeEffect");
-  const objLevel* lv = level();
+  const objRun* lv = run();
   if (kFreezeEffect != nullptr && world().first_kind(*kFreezeEffect) != nullptr) {
     freeze = true;
     image_blend = kFrozenTint;

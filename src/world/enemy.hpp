@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "engine/handle.hpp"
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 
-class objLevel;
+class objRun;
 class objPlayer;
 class objSolid;
 struct Sprite;
@@ -85,7 +85,7 @@ class objEnemy : public objEntity {
 
   // y below the view's top edge and above its bottom edge + `below`.
   bool in_visible_band(double below) const;
-  objLevel* level() const;
+  objRun* run() const;
   double drawn_offset_x() const;
   double drawn_offset_y() const;
 

@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "engine/world.hpp"
-#include "run/level.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/particles.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -71,7 +71,7 @@ void objExplosion::on_timer(int n) {
   }
 
   // 2. Every enemy the ring has reached.
-  objLevel* lv = find_level(*this);
+  objRun* lv = find_run(*this);
   w.each<objEnemy>([&](objEnemy& e) {
     if (!e.alive() || std::hypot(e.x - x, e.y - y) >= radius) return;
     if (lv != nullptr) {

@@ -2,7 +2,7 @@
 // and smoke that grow outward one after another, knocking out every enemy each ring reaches.
 #pragma once
 
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 

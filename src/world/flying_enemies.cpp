@@ -5,9 +5,9 @@
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/level.hpp"
 #include "world/art.hpp"
 #include "world/particles.hpp"
+#include "world/run.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
@@ -41,7 +41,7 @@ double random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
 
 // Time makes the enemies of a long run faster.
 double run_time_bonus(const objEnemy& e) {
-  const objLevel* lv = e.level();
+  const objRun* lv = e.run();
   return lv != nullptr ? lv->time * 0.001 : 0;
 }
 
@@ -205,7 +205,7 @@ void objFlyingSkull::on_destroy() {
   knock_out();
   if (!in_visible_band(kFlameBand)) return;
   scatter_flames(*this, x, y);
-  if (objLevel* lv = level()) lv->skullkills += 1;
+  if (objRun* lv = run()) lv->skullkills += 1;
 }
 
 }  // namespace glacimo

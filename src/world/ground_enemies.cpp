@@ -5,10 +5,10 @@
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/level.hpp"
-#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/player.hpp"
+#include "world/run.hpp"
 #include "world/solid_motion.hpp"
 #include "world/solids.hpp"
 
@@ -56,7 +56,7 @@ int pick(Random& r, const int (&table)[N]) {
 int random_side(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
 
 double run_time_bonus(const objEnemy& e) {
-  const objLevel* lv = e.level();
+  const objRun* lv = e.run();
   return lv != nullptr ? lv->time * 0.001 : 0;
 }
 
@@ -124,7 +124,7 @@ void objBlueCrab::on_create() {
 
 void objBlueCrab::on_destroy() {
   knock_out();
-  if (objLevel* lv = level(); lv != nullptr && in_visible_band(kCountBand)) lv->bluecrabkills += 1;
+  if (objRun* lv = run(); lv != nullptr && in_visible_band(kCountBand)) lv->bluecrabkills += 1;
 }
 
 // --- Yetis --------------------------------------------------------------------------------
@@ -174,7 +174,7 @@ void objYeti::on_animation_end() {
 
 void objYeti::on_destroy() {
   knock_out();
-  if (objLevel* lv = level(); lv != nullptr && in_visible_band(kCountBand)) lv->yetikills += 1;
+  if (objRun* lv = run(); lv != nullptr && in_visible_band(kCountBand)) lv->yetikills += 1;
 }
 
 void objAngryYeti::on_create() {
@@ -219,7 +219,7 @@ void objAngryYeti::on_end_step() {
 
 void objAngryYeti::on_destroy() {
   knock_out();
-  if (objLevel* lv = level(); lv != nullptr && in_visible_band(kCountBand)) {
+  if (objRun* lv = run(); lv != nullptr && in_visible_band(kCountBand)) {
     lv->yetikills += 1;
     lv->angryyetikills += 1;
   }
@@ -406,7 +406,7 @@ void objSlime::on_destroy() {
   splat.outline = false;
   splat.depth = kSplatDepth;
   play_effect(game(), find_sound(*this, "snd_slime"));
-  if (objLevel* lv = level()) lv->slimekills += 1;
+  if (objRun* lv = run()) lv->slimekills += 1;
 }
 
 // --- objWalrus ----------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/player.hpp"
 #include "world/solid_motion.hpp"
 #include "world/solids.hpp"
 

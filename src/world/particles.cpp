@@ -2,8 +2,8 @@
 
 #include "engine/world.hpp"
 #include "frame/pause.hpp"
-#include "run/level.hpp"
 #include "world/art.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -27,7 +27,7 @@ void objDust::on_timer(int n) {
 }
 
 void objDust::refreshSpeed() {
-  const objLevel* level = find_level(*this);
+  const objRun* level = find_run(*this);
   if (level != nullptr && level->timestop > 0) {
     timestop = 1;
     previous_hspeed = hspeed;

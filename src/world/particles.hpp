@@ -3,7 +3,7 @@
 // freezes with the world under stop-time, and the hit effect objHitEffect.
 #pragma once
 
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 

@@ -5,8 +5,8 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
-#include "run/level.hpp"
 #include "world/art.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -113,7 +113,7 @@ void objMoon::on_create() {
 }
 
 void objMoon::on_end_step() {
-  const objLevel* level = find_level(*this);
+  const objRun* level = find_run(*this);
   y = world().view.top() + kMoonTop - (level != nullptr ? level->distance : 0) * kMoonRise;
 }
 

@@ -4,7 +4,7 @@
 // at a fraction of its speed: the clouds (objCloud); and the Halloween moon (objMoon).
 #pragma once
 
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 

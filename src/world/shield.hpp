@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/handle.hpp"
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 

@@ -7,9 +7,9 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
-#include "run/level.hpp"
-#include "run/player.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/player.hpp"
+#include "world/run.hpp"
 #include "world/scenery.hpp"
 #include "world/solid_motion.hpp"
 
@@ -113,7 +113,7 @@ void give_row_point(objSolid& s, PlatformRow& row, bool moving) {
   World& w = s.world();
   objPlayer* player = w.first<objPlayer>();
   if (player == nullptr || player->y <= s.y + 16) return;
-  objLevel* level = find_level(s);
+  objRun* level = find_run(s);
   if (level != nullptr) {
     level->points += 1;
     if (moving) level->movingplatforms += 1;
@@ -157,7 +157,7 @@ void objSolid::set_picture(Pic p, Pic shape) {
   outline_index = outline_picture(*this, p);
 }
 
-objLevel* objSolid::level() const { return find_level(*this); }
+objRun* objSolid::run() const { return find_run(*this); }
 
 double objSolid::left_edge() const {
   Box b;
@@ -207,7 +207,7 @@ void objSolid::on_destroy() { break_apart(); }
 void objSolid::break_apart() {
   if (!smash || !in_visible_band(kBreakBand)) return;
   World& w = world();
-  objLevel* lv = level();
+  objRun* lv = run();
   static const KindInfo* const kCrab = kind_named("objCrab");
   // Taken out first: a child's own removal may break another solid in turn.
   std::vector<EntityHandle> taken;
@@ -331,7 +331,7 @@ void objMovingPlatform::on_create() {
 }
 
 void objMovingPlatform::refreshSpeed() {
-  objLevel* lv = level();
+  objRun* lv = run();
   if (lv != nullptr && lv->timestop > 0) {
     timestop = 1;
     previous_hspeed = hspeed;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/handle.hpp"
-#include "run/entity.hpp"
 #include "world/art.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 
-class objLevel;
+class objRun;
 struct PlatformRow;
 
 class objSolid : public objEntity {
@@ -49,7 +49,7 @@ class objSolid : public objEntity {
   // The picture with its outline twin, the solid's shape from the game's geometry.
   void set_picture(Pic picture, Pic shape);
   void break_apart();  // children and debris; only while in view
-  objLevel* level() const;
+  objRun* run() const;
 };
 
 // What the four platform kinds share besides the solid: the row they belong to.

@@ -245,8 +245,8 @@ TEST_F(WorldTest, FamiliesIncludeDerivedKindsAndCreationByName) {
 }
 
 TEST_F(WorldTest, ScreenChangeAtFrameEndDiscardsWhatIsNotPersistent) {
-  world.add_screen({"first", {{"objLogger", 1, 2}}});
-  world.add_screen({"second", {{"objLogger", 3, 4}}});
+  world.add_screen({"first", {{&objLogger::static_kind(), 1, 2}}});
+  world.add_screen({"second", {{&objLogger::static_kind(), 3, 4}}});
   world.start_screen("first");
   auto* starter = world.first<objLogger>();
   ASSERT_NE(starter, nullptr);

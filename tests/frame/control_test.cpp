@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/widgets.hpp"
 #include "persistence/stats_record.hpp"
 #include "platform/headless/temp_folder.hpp"
-#include "run/player.hpp"
-#include "screens/widgets.hpp"
 #include "support/game_fixture.hpp"
+#include "world/penguin/player.hpp"
 
 namespace glacimo {
 namespace {

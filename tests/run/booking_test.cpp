@@ -7,7 +7,7 @@
 #include "run/gameover.hpp"
 #include "run/run_fixture.hpp"
 #include "run/skull.hpp"
-#include "screens/milestone.hpp"
+#include "run/milestone.hpp"
 #include "world/bodies.hpp"
 
 namespace glacimo {

@@ -9,8 +9,8 @@
 #include "frame/control.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
-#include "run/player.hpp"
 #include "support/game_fixture.hpp"
+#include "world/penguin/player.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo::test {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "run/player.hpp"
 #include "run/run_fixture.hpp"
+#include "world/penguin/player.hpp"
 
 namespace glacimo {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/assets/assets.hpp"
 #include "frame/game.hpp"
-#include "frame/screens.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "screens/screen_table.hpp"
 
 namespace glacimo::test {
 
@@ -31,7 +31,7 @@ struct GameFixture {
   // Builds the game and starts it on the start screen (creating the start-up controller).
   Game& start() {
     game = std::make_unique<Game>(platform.get(), &game_assets());
-    add_game_screens(game->world());
+    add_game_screens(*game);
     game->world().start_screen(kStartScreen);
     return *game;
   }

@@ -1,4 +1,4 @@
-#include "run/player.hpp"
+#include "world/penguin/player.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,11 @@
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
 #include "frame/sound.hpp"
-#include "run/camera.hpp"
-#include "run/hits.hpp"
-#include "run/level.hpp"
-#include "screens/widgets.hpp"
+#include "frame/widgets.hpp"
 #include "world/art.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/hits.hpp"
+#include "world/run.hpp"
 #include "world/solid_motion.hpp"
 #include "world/solids.hpp"
 
@@ -46,7 +45,7 @@ bool chance(Random& r, double percent) { return r.random(100) < percent; }
 
 }  // namespace
 
-objLevel* objPlayer::level() const { return find_level(*this); }
+objRun* objPlayer::run() const { return find_run(*this); }
 
 void objPlayer::on_create() {
   Game& gm = game();
@@ -146,7 +145,7 @@ void objPlayer::on_end_step() {
   hspeed = std::clamp(hspeed, -top, top);
 
   // The star runs out.
-  objLevel* lv = level();
+  objRun* lv = run();
   if (--invincible == 0) {
     spd_up = 0;
     if (lv != nullptr) lv->bestpowerupcombo = std::max<double>(powerupcombo, lv->bestpowerupcombo);
@@ -158,8 +157,8 @@ void objPlayer::on_end_step() {
     if (--fallthrough == 0) {
       fall_up = 0;
       depth = kDepth;
-      if (objCamera* camera = world().first<objCamera>()) camera->lock -= 1;
       if (lv != nullptr) {
+        lv->release_camera();
         lv->bubbledistance += lv->distance - lv->bubblestartdistance;
         lv->bestpowerupcombo = std::max<double>(powerupcombo, lv->bestpowerupcombo);
       }
@@ -228,7 +227,7 @@ void objPlayer::land(objSolid& solid, bool& smashed) {
     smashed = true;
   }
   if (vspeed > 3) play_effect(game(), snd_land_, (vspeed - 3) / 20);
-  if (objLevel* lv = level()) {
+  if (objRun* lv = run()) {
     lv->bestkillcombo = std::max<double>(killcombo, lv->bestkillcombo);
     lv->bestplatformcombo = std::max<double>(platformcombo, lv->bestplatformcombo);
   }

@@ -1,7 +1,7 @@
 // The penguin meets enemies through the frame loop: stomps and side touches, the star's
 // protection to its last frame, shields, the afterlife chain with its camera hold, and the
 // marks a killer leaves on the body.
-#include "run/hits.hpp"
+#include "world/penguin/hits.hpp"
 
 #include <cmath>
 

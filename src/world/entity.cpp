@@ -1,4 +1,4 @@
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 #include "engine/assets/sprite.hpp"
 #include "engine/gfx/canvas.hpp"

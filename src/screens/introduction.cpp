@@ -1,4 +1,4 @@
-#include "run/introduction.hpp"
+#include "screens/introduction.hpp"
 
 #include "engine/gfx/canvas.hpp"
 #include "frame/easing.hpp"

@@ -1,4 +1,4 @@
-#include "screens/widgets.hpp"
+#include "frame/widgets.hpp"
 
 #include <cmath>
 

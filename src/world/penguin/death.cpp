@@ -2,12 +2,11 @@
 // view, the sweep, the quit button) ends the run here.
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/gameover.hpp"
-#include "run/hits.hpp"
-#include "run/level.hpp"
-#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/penguin/hits.hpp"
+#include "world/penguin/player.hpp"
+#include "world/run.hpp"
 
 namespace glacimo {
 
@@ -22,7 +21,7 @@ constexpr const char* kGoWithIt[] = {"objMagnetEffect", "objShield", "objPauseBu
 void objPlayer::on_destroy() {
   Game& gm = game();
   World& w = world();
-  objLevel* lv = level();
+  objRun* lv = run();
   const Entity* killed_by = w.resolve(killer);
   const bool above_view = !(y > w.view.top());
   if (lv != nullptr) {
@@ -51,7 +50,7 @@ void objPlayer::on_destroy() {
   }
 
   // The run is booked.
-  w.create<objGameover>();
+  if (lv != nullptr) lv->book_run();
 
   // Time runs again.
   if (const KindInfo* k = kind_named("objStopTimeEffect"))

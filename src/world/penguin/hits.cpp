@@ -1,12 +1,9 @@
-#include "run/hits.hpp"
+#include "world/penguin/hits.hpp"
 
 #include <cmath>
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "run/camera.hpp"
-#include "run/level.hpp"
-#include "run/player.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/enemy.hpp"
@@ -15,6 +12,8 @@
 #include "world/flying_enemies.hpp"
 #include "world/hazards.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/player.hpp"
+#include "world/run.hpp"
 #include "world/shield.hpp"
 #include "world/solids.hpp"
 
@@ -63,7 +62,7 @@ void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
   if (!p.alive() || !e.alive()) return;
   Game& g = p.game();
   World& w = p.world();
-  objLevel* lv = p.level();
+  objRun* lv = p.run();
   const bool star = protection_open(p);
   Box eb;
   const bool falling_onto =
@@ -116,7 +115,7 @@ void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
 }
 
 void wear_form_pictures(objPlayer& p) {
-  const objLevel* lv = p.level();
+  const objRun* lv = p.run();
   const FormPictures* form = nullptr;
   if (lv != nullptr && lv->skeleton)
     form = &kSkeleton;
@@ -131,7 +130,7 @@ void wear_form_pictures(objPlayer& p) {
 }
 
 void transform(objPlayer& p) {
-  objLevel* lv = p.level();
+  objRun* lv = p.run();
   if (lv == nullptr) return;
   World& w = p.world();
   Random& r = p.game().random();
@@ -161,11 +160,7 @@ void transform(objPlayer& p) {
     blast.max_radius = kDemonBlast;
     // The demon's plasma balls and armour come with those kinds.
   }
-  if (objCamera* camera = w.first<objCamera>()) {
-    camera->lock = 1;
-    camera->lock_y = std::round(w.view.height / 2);
-    camera->set_timer(0, kCameraHold);
-  }
+  lv->hold_camera(std::round(w.view.height / 2), kCameraHold);
 }
 
 void mark_body_by_killer(objPlayer& p, objDeadEntity& body, Entity* killer) {

@@ -1,5 +1,5 @@
 // The start-up screens: the black pause and the logo, each leaving exactly once.
-#include "run/introduction.hpp"
+#include "screens/introduction.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/handle.hpp"
-#include "run/entity.hpp"
+#include "world/entity.hpp"
 
 namespace glacimo {
 
-class objLevel;
+class objRun;
 class objSolid;
 struct SoundBuffer;
 
@@ -58,7 +58,7 @@ class objPlayer : public objEntity {
 
   void jump();  // user action 0
 
-  objLevel* level() const;
+  objRun* run() const;
 
  private:
   void steer();

@@ -1,4 +1,4 @@
-#include "screens/milestone.hpp"
+#include "run/milestone.hpp"
 
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"

@@ -1,0 +1,42 @@
+#include "screens/screen_table.hpp"
+
+#include "engine/world.hpp"
+#include "frame/control.hpp"
+#include "frame/game.hpp"
+#include "run/camera.hpp"
+#include "run/level.hpp"
+#include "screens/introduction.hpp"
+#include "screens/menu_standin.hpp"
+#include "screens/pause.hpp"
+#include "world/entity.hpp"
+#include "world/penguin/player.hpp"
+
+namespace glacimo {
+
+namespace {
+
+template <typename Kind>
+StartEntity start(double x = 0, double y = 0) {
+  return {&Kind::static_kind(), x, y};
+}
+
+bool penguin_in_play(const Game& game) { return game.world().first<objPlayer>() != nullptr; }
+
+}  // namespace
+
+void add_game_screens(Game& game) {
+  World& world = game.world();
+  // The start-up screens pass on to the next one in this order, ending on the menu.
+  world.add_screen({kStartScreen, {start<objControl>()}});
+  world.add_screen({"blank", {start<objIntroductionBlank>()}});
+  world.add_screen({"intro", {start<objIntroduction>()}});
+  world.add_screen({"menu", {start<objMenuStandIn>()}});
+  // The run: its controller, then the camera, so that a frame lays rows before the view moves;
+  // the outline pass draws behind everything.
+  world.add_screen({"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>()}});
+
+  game.hooks.open_pause_screen = &open_pause_screen;
+  game.hooks.penguin_in_play = &penguin_in_play;
+}
+
+}  // namespace glacimo

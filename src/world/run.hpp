@@ -1,0 +1,54 @@
+// The run as the shaft's entities reach it: the run statistics they add to (a plain record),
+// and the few things they ask of the run controller, which derives from objRun.
+#pragma once
+
+#include "engine/entity.hpp"
+#include "engine/kind.hpp"
+
+namespace glacimo {
+
+struct RunStats {
+  int lvl = 0;                           // the run's episode
+  bool demon = false, skeleton = false;  // the penguin's afterlife form
+  int timestop = 0;                      // live stop-time effects
+
+  double points = 0;
+  double distance = 0;  // greatest depth, whole metres
+  double coins = 0;
+  double biggems = 0, bigrubies = 0, magnetcoins = 0, powerups = 0;
+  double kills = 0, starkills = 0, freezekills = 0, plasmakills = 0, bombkills = 0,
+         lightningkills = 0, platformkills = 0;
+  double slimekills = 0, skullkills = 0, yetikills = 0, angryyetikills = 0, bluecrabkills = 0;
+  double iciclekills = 0, iciclesdodged = 0, iciclesdestroyed = 0;
+  double movingplatforms = 0;
+  double slimesoutrun = 0;
+  double killdistance = 0, distancewithoutcoin = 0, distancewithoutkill = 0;
+  double bestkillcombo = 0, bestplatformcombo = 0, bestpowerupcombo = 0;
+  double bubbledistance = 0, bubblestartdistance = 0;
+  double penguindistance = 0, demondistance = 0, skeletondistance = 0;
+  double deaths = 0;
+  double time = 0;  // seconds of play since the first point
+
+  // How the penguin's run ended, for the autoplayer and tests: the kind of its killer, and
+  // whether it was lost above the view.
+  const KindInfo* killer_kind = nullptr;
+  bool lost_above_view = false;
+};
+
+class objRun : public Entity, public RunStats {
+  GLACIMO_KIND(objRun, Entity)
+ public:
+  // The camera follows the penguin, `lock_y` below the view's top edge, for `frames` frames.
+  virtual void hold_camera(double /*lock_y*/, int /*frames*/) {}
+  // One reason to follow the penguin has ended (the bubble's fall through the shaft).
+  virtual void release_camera() {}
+  // The penguin is gone: the run is booked.
+  virtual void book_run() {}
+};
+
+// The run on this screen, paused or not; null outside a run.
+objRun* find_run(const Entity& any);
+// Its statistics; null outside a run.
+inline RunStats* run_stats(const Entity& any) { return find_run(any); }
+
+}  // namespace glacimo
