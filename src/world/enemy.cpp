@@ -193,8 +193,8 @@ int body_side(const Entity& self, const Entity* other, Random& r) {
   return r.irandom(1) == 0 ? -1 : 1;
 }
 
-objDeadEntity& make_body(Entity& from, int side) {
-  auto& body = from.world().create<objDeadEntity>(from.x, from.y);
+objDeadEntity& make_body(Entity& from, int side, double lift) {
+  auto& body = from.world().create<objDeadEntity>(from.x, from.y - lift);
   if (side == 0) side = from.engine().random().irandom(1) == 0 ? -1 : 1;
   body.hspeed = kBodySideSpeed * side;
   body.vspeed = -kBodyRise;

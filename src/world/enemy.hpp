@@ -14,6 +14,7 @@
 namespace glacimo {
 
 class objRun;
+class objDeadEntity;
 class objPlayer;
 class objSolid;
 struct Sprite;
@@ -82,6 +83,9 @@ class objEnemy : public objEntity {
   virtual void refreshSpeed();
   // The penguin's hit test, once a frame while they touch.
   void touch_player(objPlayer& penguin);
+  // What this enemy's kill does to the body the penguin leaves (a fling, flames); nothing for
+  // most.
+  virtual void mark_penguin_body(objPlayer& /*penguin*/, objDeadEntity& /*body*/) {}
 
   // y below the view's top edge and above its bottom edge + `below`.
   bool in_visible_band(double below) const;
@@ -105,10 +109,9 @@ double freeze_slowdown(double spd, int freezespeed);
 // Every enemy's refreshSpeed, after a freeze or stop-time began or ended.
 void refresh_every_enemy(World& w);
 
-// The body of a knocked-out enemy or of the penguin, flying 1.5 px per frame sideways toward
-// `side` (-1 or 1) and 2.5 px per frame up. `side` 0 picks one at random.
-class objDeadEntity;
-objDeadEntity& make_body(Entity& from, int side);
+// The body of a knocked-out enemy or of the penguin, `lift` px above it, flying 1.5 px per frame
+// sideways toward `side` (-1 or 1) and 2.5 px per frame up. `side` 0 picks one at random.
+objDeadEntity& make_body(Entity& from, int side, double lift = 0);
 
 // Which way a body flies: the way `self` moves, else the way `other` moves, else at random.
 int body_side(const Entity& self, const Entity* other, Random& r);

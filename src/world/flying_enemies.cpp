@@ -6,7 +6,9 @@
 #include "engine/world.hpp"
 #include "frame/game.hpp"
 #include "world/art.hpp"
+#include "world/bodies.hpp"
 #include "world/particles.hpp"
+#include "world/penguin/player.hpp"
 #include "world/run.hpp"
 #include "world/solids.hpp"
 
@@ -145,6 +147,14 @@ void objFireball::on_end_step() {
     }
   }
   puff_smoke(0);
+}
+
+void objFireball::mark_penguin_body(objPlayer& penguin, objDeadEntity& body) {
+  constexpr double kBurningAnimation = 0.25;
+  body.sprite = enemy_picture(penguin, EnemyPic::PenguinBurning);
+  body.image_speed = kBurningAnimation;
+  killer = penguin.handle();
+  destroy();
 }
 
 void objFireball::on_destroy() {

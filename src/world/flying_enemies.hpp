@@ -39,6 +39,8 @@ class objFireball : public objBobbing {
   void on_create() override;
   void on_end_step() override;
   void on_destroy() override;  // flames; no body, no soul
+  // The penguin's body burns, and the fireball goes out.
+  void mark_penguin_body(objPlayer& penguin, objDeadEntity& body) override;
 };
 
 class objFlyingSkull : public objBobbing {

@@ -93,6 +93,12 @@ void objSpikeyBall::on_draw(Canvas& canvas) {
   canvas.draw_sprite(*sprite, x + drawn_offset_x(), y + drawn_offset_y(), style);
 }
 
+void objSpikeyBall::mark_penguin_body(objPlayer&, objDeadEntity& body) {
+  constexpr double kFlungSpeed = 2;
+  const double sign = rotation > 0 ? 1 : rotation < 0 ? -1 : 0;
+  body.set_motion(angle + 90 * sign, kFlungSpeed);
+}
+
 void objSpikeyBall::on_destroy() {
   if (!in_visible_band(kPartsBand)) return;
   drop_part(*this, x, y, kBall);

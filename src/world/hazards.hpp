@@ -19,7 +19,9 @@ class objSpikeyBall : public objEnemy {
   void on_end_step() override;
   void on_draw(Canvas& canvas) override;
   void on_destroy() override;  // ball, links and anchor fall apart; no soul
-  void place();                // on the chain at `angle`
+  // The penguin's body is flung along the swing.
+  void mark_penguin_body(objPlayer& penguin, objDeadEntity& body) override;
+  void place();  // on the chain at `angle`
 };
 
 // The anchor left where a knocked-out spikey ball hung.

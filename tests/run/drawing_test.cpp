@@ -93,3 +93,44 @@ TEST_F(Drawing, ASolidDrawsItsOwnOutlinePictureBehindItself) {
 
 }  // namespace
 }  // namespace glacimo
+
+namespace glacimo {
+namespace {
+
+// Pixels other than the sky in a 24 x 24 square round the penguin, drawn in a see-through test
+// picture so that only what it wears shows.
+int worn_pixels(bool demon) {
+  test::RunFixture run(4);
+  run.platform().set_month(11);  // the knitted hat of the ice caves
+  run.world().start_screen("level");
+  run.until([&] { return run.penguin() != nullptr && run.penguin()->ground; });
+  run.camera().destroy();
+  run.world().each<objEntity>([&](objEntity& e) { e.visible = e.is<objPlayer>(); });
+  run.world().backdrop.layers = {};
+  const Sprite clear =
+      test::make_sprite("clear", {std::vector<std::string>(16, "................")}, 8, 16, {});
+  objPlayer& p = *run.penguin();
+  p.enabled = false;
+  p.sprite = &clear;
+  p.invincible = -10 * kFramesPerSecond;
+  p.x = 90;
+  p.y = run.view().top() + 100;
+  p.hspeed = p.vspeed = p.g = 0;
+  p.ground = false;
+  run.level().demon = demon;
+  run.frames(1);
+  const Image& f = run.platform().last_frame();
+  const Pixel sky = f.at(0, 0);
+  int worn = 0;
+  for (int y = 100 - 20; y < 100 + 4; ++y)
+    for (int x = 90 - 12; x < 90 + 12; ++x) worn += f.at(x, y) != sky ? 1 : 0;
+  return worn;
+}
+
+TEST(PenguinHat, TheIceCavesHatInNovemberIsWornByThePenguinOnly) {
+  EXPECT_GT(worn_pixels(false), 10);
+  EXPECT_EQ(worn_pixels(true), 0);
+}
+
+}  // namespace
+}  // namespace glacimo

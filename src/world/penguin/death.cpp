@@ -4,6 +4,7 @@
 #include "frame/game.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/enemy.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
@@ -11,7 +12,6 @@
 namespace glacimo {
 
 namespace {
-constexpr double kBodySideSpeed = 1.5, kBodyRise = 2.5;
 constexpr double kBodyMiddle = 8;  // the body turns about its middle, this far above the feet
 
 // Everything that goes with the penguin.
@@ -59,24 +59,21 @@ void objPlayer::on_destroy() {
 
 void objPlayer::leave_body() {
   World& w = world();
-  Random& r = game().random();
-  // The knocked-out picture tumbles about its middle.
-  const Sprite* dead = picture(*this, Pic::PenguinDead);
-  auto& body = w.create<objDeadEntity>(x, y - kBodyMiddle);
-  body.sprite = dead;
-  body.image_index = 0;
+  Entity* killed_by = w.resolve(killer);
+  // The body tumbles about its middle.
+  auto& body = make_body(*this, body_side(*this, killed_by, game().random()), kBodyMiddle);
+  const objRun* lv = run();
+  if (lv != nullptr && (lv->demon || lv->skeleton)) {
+    // The demon and the skeleton fall as they are, in their own picture and frame.
+    body.sprite = sprite;
+    body.image_index = image_index;
+  } else {
+    body.sprite = picture(*this, Pic::PenguinDead);
+    body.image_index = 0;
+  }
   body.image_xscale = right;
-  const Entity* killed_by = w.resolve(killer);
-  double side;
-  if (hspeed != 0)
-    side = hspeed > 0 ? 1 : -1;
-  else if (killed_by != nullptr && killed_by->hspeed != 0)
-    side = killed_by->hspeed > 0 ? 1 : -1;
-  else
-    side = r.irandom(1) == 0 ? -1 : 1;
-  body.hspeed = kBodySideSpeed * side;
-  body.vspeed = -kBodyRise;
-  mark_body_by_killer(*this, body, w.resolve(killer));
+  if (killed_by != nullptr && killed_by->is<objEnemy>())
+    static_cast<objEnemy*>(killed_by)->mark_penguin_body(*this, body);
 }
 
 }  // namespace glacimo

@@ -9,8 +9,6 @@
 #include "world/enemy.hpp"
 #include "world/explosion.hpp"
 #include "world/flash.hpp"
-#include "world/flying_enemies.hpp"
-#include "world/hazards.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
@@ -28,8 +26,6 @@ constexpr double kFallingOntoMargin = 4;  // above the enemy's lowest pixels
 constexpr double kMiddleUp = 8;           // the penguin's middle above its feet
 constexpr double kDemonBlast = 64;
 constexpr int kCameraHold = 2 * kFramesPerSecond;
-constexpr double kFlungSpeed = 2;
-constexpr double kBurningAnimation = 0.25;
 constexpr double kFlameAnimation = 0.5;
 constexpr int kFlamesMin = 4, kFlamesMax = 6;
 constexpr double kFlameSpread = 8;
@@ -161,21 +157,6 @@ void transform(objPlayer& p) {
     // The demon's plasma balls and armour come with those kinds.
   }
   lv->hold_camera(std::round(w.view.height / 2), kCameraHold);
-}
-
-void mark_body_by_killer(objPlayer& p, objDeadEntity& body, Entity* killer) {
-  if (killer == nullptr) return;
-  if (killer->is<objSpikeyBall>()) {
-    const auto* ball = static_cast<const objSpikeyBall*>(killer);
-    const double sign = ball->rotation > 0 ? 1 : ball->rotation < 0 ? -1 : 0;
-    body.set_motion(ball->angle + 90 * sign, kFlungSpeed);
-  } else if (killer->is<objFireball>()) {
-    auto* fireball = static_cast<objFireball*>(killer);
-    body.sprite = enemy_picture(p, EnemyPic::PenguinBurning);
-    body.image_speed = kBurningAnimation;
-    fireball->killer = p.handle();
-    fireball->destroy();
-  }
 }
 
 }  // namespace glacimo

@@ -23,7 +23,4 @@ void transform(objPlayer& penguin);
 // The picture set of the penguin's current form (normal, demon or skeleton).
 void wear_form_pictures(objPlayer& penguin);
 
-// A spikey ball flings the body along its swing; a fireball sets it alight and goes out.
-void mark_body_by_killer(objPlayer& penguin, objDeadEntity& body, Entity* killer);
-
 }  // namespace glacimo

@@ -412,14 +412,17 @@ void objPlayer::on_draw(Canvas& canvas) {
   style.yscale = yscale;
   SpriteStyle hat = style;
   hat.frame = hat_frame_;
+  // The hat is the penguin's own: the demon and the skeleton go bare-headed.
+  const objRun* lv = run();
+  const Sprite* hat_picture = lv != nullptr && (lv->demon || lv->skeleton) ? nullptr : hat_;
   // Three copies, so that it shows on both sides while it crosses a side edge.
   for (double dx : {0.0, -w, w}) {
     if (white) {
       canvas.draw_sprite_flat(*sprite, px + dx, py, kWhite, style);
-      if (hat_ != nullptr) canvas.draw_sprite_flat(*hat_, px + dx, py, kWhite, hat);
+      if (hat_picture != nullptr) canvas.draw_sprite_flat(*hat_picture, px + dx, py, kWhite, hat);
     } else {
       canvas.draw_sprite(*sprite, px + dx, py, style);
-      if (hat_ != nullptr) canvas.draw_sprite(*hat_, px + dx, py, hat);
+      if (hat_picture != nullptr) canvas.draw_sprite(*hat_picture, px + dx, py, hat);
     }
   }
   if (fallthrough > 0 && bubble_ != nullptr &&

@@ -152,8 +152,20 @@ TEST(Hits, TwoAfterlifeFormsSaveThePenguinAndTheThirdTouchEndsTheRun) {
 
   a.run.frames(10);
   crab_beside(a);
+  const Sprite* skeleton_picture = a.penguin().sprite;
+  const double skeleton_frame = a.penguin().image_index;
   a.run.frames(1);
   EXPECT_EQ(a.run.penguin(), nullptr);
+  // The skeleton falls as a skeleton, not as the penguin's body.
+  int skeleton_bodies = 0;
+  a.run.world().each<objDeadEntity>([&](objDeadEntity& b) {
+    EXPECT_NE(b.sprite->name, "spr_penguin_dead");
+    if (b.sprite == skeleton_picture) {
+      ++skeleton_bodies;
+      EXPECT_EQ(b.image_index, skeleton_frame);
+    }
+  });
+  EXPECT_EQ(skeleton_bodies, 1);
 }
 
 TEST(Hits, TheDemonsExplosionCountsKillsAndBombKills) {
