@@ -1,6 +1,7 @@
-// The closing transition objSkull: a huge skull closes in on the middle of the view, rests
-// there at three times its size, then shrinks to nothing, leaving the view covered in its
-// colour; then every record is written again and the game moves on from the run.
+// The closing transition objSkull: a huge skull-shaped window closes in on the middle of the
+// view (the run shows through the skull's bone, so it starts on the death itself), rests there
+// at three times its size, then shrinks to nothing, leaving the view covered in its colour;
+// then every record is written again and the game moves on from the run.
 #pragma once
 
 #include "engine/entity.hpp"

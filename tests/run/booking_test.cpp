@@ -1,6 +1,6 @@
 // The end of a run through the frame loop: the body and the death count, the booking into the
 // lifetime totals and the records, the objectives, the depth markers of the next run, and the
-// closing transition with its colours and the screen it leads to.
+// closing transition with its colours, its skull-shaped window and the screen it leads to.
 #include "objectives/objective.hpp"
 #include "persistence/stats_record.hpp"
 #include "platform/headless/temp_folder.hpp"
@@ -238,6 +238,47 @@ TEST(Transition, CoversTheViewInTheEpisodesColourAndLeadsOn) {
       EXPECT_EQ(last.at(x, y), opaque(c.colour)) << c.lvl << " at " << x << "," << y;
     EXPECT_EQ(run.world().screen(), c.next);
   }
+}
+
+TEST(Transition, TheSkullIsAWindowThatClosesInOnTheDeath) {
+  RunFixture run(1);
+  run.frames(10);
+  for (auto& layer : run.world().backdrop.layers) layer.visible = false;
+  end_in_view(run);
+  // Nothing but the empty sky behind the skull, so every uncovered pixel is the sky.
+  run.world().each<objEntity>([](objEntity& e) { e.visible = false; });
+  const Image& frame = run.platform().last_frame();
+  auto seen = [&](int x, int y) { return frame.at(x, y); };
+
+  // Its first frame, at forty times its size: the whole view shows through the opening, out
+  // to the view's corners.
+  run.frames(1);
+  for (auto [x, y] : {std::pair{90, 160}, {0, 0}, {179, 0}, {0, 319}, {179, 319}, {90, 319}})
+    EXPECT_EQ(seen(x, y), opaque(kSky)) << "first frame at " << x << "," << y;
+
+  // At rest at three times its size, a 96-pixel square round the middle, before the white
+  // comes up under it: the view shows through the skull's bone only.
+  run.frames(99);
+  struct Spot {
+    int x, y;
+    bool open;
+    const char* what;
+  };
+  const Spot spots[] = {
+      {90, 160, true, "between the eyes"},
+      {90, 130, true, "the cranium"},
+      {70, 158, false, "the left eye"},
+      {109, 158, false, "the right eye"},
+      {90, 167, true, "above the nose"},
+      {90, 176, false, "the nose"},
+      {45, 115, false, "the window's corner"},
+      {134, 204, false, "the window's other corner"},
+      {0, 0, false, "the view's corner"},
+      {179, 319, false, "the view's other corner"},
+      {90, 204, false, "below the jaw, inside the window"},
+  };
+  for (const Spot& s : spots)
+    EXPECT_EQ(seen(s.x, s.y), s.open ? opaque(kSky) : opaque(kInk)) << s.what;
 }
 
 }  // namespace

@@ -398,39 +398,45 @@ def hiteffect():
 
 
 def skull():
-    """A round cranium over a narrower jaw, big eyes, a small heart of a nose and a row of
-    teeth; everything is white or pale grey, with no hole for the view to show through."""
-    def inside(x, y):
-        cx, cy = x + .5, y + .5
-        if (cx - 16) ** 2 + (cy - 13) ** 2 <= 13 ** 2:
-            return True
-        if 8 <= x <= 23 and 18 <= y <= 29:
-            # The jaw's lower corners are rounded off.
-            return not ((x in (8, 23) and y == 29) or (x in (8, 23) and y == 28 and False))
-        return False
-    g = Grid(32, 32)
-    for y in range(32):
-        for x in range(32):
-            if inside(x, y):
-                shade = not inside(x + 2, y + 2) or not inside(x + 1, y + 2)
-                g.set(x, y, "T" if shade else "W")
-    for (ex, ey) in [(10.5, 15.0), (21.5, 15.0)]:
-        for y in range(32):
-            for x in range(32):
-                if ((x + .5 - ex) / 4.4) ** 2 + ((y + .5 - ey) / 4.0) ** 2 <= 1:
-                    g.set(x, y, "4")
-    g.stamp(14, 20, rows("""
-    4..4
-    4444
-    .44.
+    """A window in white: opaque out to every edge, with the skull's bone cut out of the middle
+    so the view shows through it. The eyes, the nose and the gaps between the teeth stay opaque
+    inside the opening. Between the eyes and down to the nose, columns 13 to 18 of rows 12 to
+    19, is all bone: at forty times its size that much is the whole view, so the closing starts
+    on the world, not on a flat colour. The game tints the white."""
+    # The bone, as its first and last column on each row: a round cranium, the temples, the
+    # cheekbones narrowing to the jaw.
+    bone = {1: (12, 19), 2: (9, 22), 3: (7, 24), 4: (6, 25), 5: (5, 26), 6: (4, 27), 7: (4, 27)}
+    bone.update({y: (3, 28) for y in range(8, 17)})
+    bone.update({17: (4, 27), 18: (4, 27), 19: (5, 26), 20: (6, 25), 21: (7, 24), 22: (8, 23)})
+    bone.update({y: (9, 22) for y in range(23, 29)})
+    bone[29] = (10, 21)
+    g = Grid(32, 32, "W")
+    for y, (x0, x1) in bone.items():
+        g.rect(x0, y, x1 - x0 + 1, 1, ".")
+    eye = rows("""
+    .WWWWW.
+    WWWWWWW
+    WWWWWWW
+    WWWWWWW
+    WWWWWWW
+    .WWWWW.
+    ..WWW..
+    """)
+    g.stamp(6, 12, eye)
+    g.stamp(19, 12, eye)
+    g.stamp(13, 20, rows("""
+    ..WW..
+    .WWWW.
+    WW..WW
     """))
-    for y in range(24, 29):
+    # Two rows of teeth, the mouth between them.
+    for y in (25, 27):
         for x in (11, 14, 17, 20):
-            g.set(x, y, "4")
-    for x in range(9, 23):
-        g.set(x, 26, "4")
+            g.set(x, y, "W")
+    g.rect(10, 26, 12, 1, "W")
     return Spr("spr_skull", 32, 32, (16, 16), [g.rows()], None,
-               "The closing skull, white and pale grey only (the game tints it).")
+               "The closing skull: a white window with the skull's bone cut out of it (the game "
+               "tints it).")
 
 
 def sprites():

@@ -73,6 +73,14 @@ def main():
     skull = sprites.get("spr_skull")
     if skull and any(c not in "W4T" for r in skull.frames[0] for c in r if c != "."):
         faults.append("spr_skull: a colour other than white or pale grey")
+    if skull:
+        # A window: opaque out to its edges, and open where it shows the whole view at the
+        # closing's start (forty times its size over a 180 by 320 view).
+        f = skull.frames[0]
+        if any(c == "." for c in f[0] + f[-1] + "".join(r[0] + r[-1] for r in f)):
+            faults.append("spr_skull: a transparent pixel on the edge")
+        if any(f[y][x] != "." for y in range(12, 20) for x in range(13, 19)):
+            faults.append("spr_skull: the middle (columns 13-18, rows 12-19) is not open")
     # The hat fits every body frame: the head (rows 3 to 8, right of the back flipper) is the
     # same everywhere but for the shut eye of the blink.
     head = [r[6:] for r in sprites["spr_penguin_idle"].frames[0][3:9]]
