@@ -94,6 +94,16 @@ class World {
       if (e->active()) fn(static_cast<T&>(*e));
     }
   }
+  // Every live T, suspended or not (what a paused run holds).
+  template <typename T, typename Fn>
+  void each_alive(Fn&& fn) const {
+    const auto& list = families_[size_t(T::static_kind().id)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = list[i];
+      if (e->alive()) fn(static_cast<T&>(*e));
+    }
+  }
   // The same by a kind known only at run time (a stored or tabled kind name).
   template <typename Fn>
   void each_of(const KindInfo& k, Fn&& fn) const {

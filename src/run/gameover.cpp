@@ -57,8 +57,8 @@ void objGameover::on_create() {
   // The closing transition.
   world().create<objSkull>();
 
-  // The objectives fold the run into their progress.
-  world().each<objObjective>([&](objObjective& o) {
+  // The objectives fold the run into their progress, also those a pause holds.
+  world().each_alive<objObjective>([&](objObjective& o) {
     o.updateProgress();
     if (o.complete) s.gameswithoutobjective += 1;
   });

@@ -249,8 +249,8 @@ void objLevel::on_screen_end() {
 }
 
 void objLevel::on_game_end() {
-  // A run that already ended was booked when it ended.
-  if (!world().exists<objGameover>()) world().create<objGameover>();
+  // A run that already ended was booked when it ended; a paused run is booked as well.
+  if (world().first_alive<objGameover>() == nullptr) world().create<objGameover>();
 }
 
 // --- The score display ------------------------------------------------------------------------

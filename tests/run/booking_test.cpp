@@ -5,9 +5,9 @@
 #include "persistence/stats_record.hpp"
 #include "platform/headless/temp_folder.hpp"
 #include "run/gameover.hpp"
+#include "run/milestone.hpp"
 #include "run/run_fixture.hpp"
 #include "run/skull.hpp"
-#include "run/milestone.hpp"
 #include "world/bodies.hpp"
 
 namespace glacimo {
@@ -187,6 +187,28 @@ TEST(Booking, EndingTheGameDuringARunBooksItOnceAndAfterTheRunNotAgain) {
   during.frames(20);
   during.world().end_game();
   EXPECT_EQ(during.state().totalgames, 1);
+
+  // Paused by the back key, then the window closes: the run is booked, objectives and all, and
+  // its records are on disk.
+  TempFolder folder;
+  RunFixture paused(1, {}, 7, folder.path());
+  auto& counting = paused.world().create<objTestPointsObjective>();
+  paused.state().objective[0] = counting.handle();
+  paused.frames(20);
+  paused.level().points = 6;
+  paused.platform().press(Key::Back);
+  paused.frames(1);
+  paused.platform().release(Key::Back);
+  ASSERT_TRUE(paused.state().paused);
+  ASSERT_TRUE(paused.level().suspended());
+  paused.world().end_game();
+  EXPECT_EQ(paused.state().totalgames, 1);
+  EXPECT_EQ(counting.progress_target, 6);
+  GlobalState stored;
+  default_stats(stored);
+  load_stats(stored, paused.f.storage(), 6);
+  EXPECT_EQ(stored.totalgames, 1);
+  EXPECT_EQ(stored.lastscore, 6);
 
   RunFixture after(1);
   after.frames(20);

@@ -31,7 +31,7 @@ struct RunFixture {
   World& world() { return f.world(); }
   GlobalState& state() { return f.state(); }
   HeadlessPlatform& platform() { return *f.platform; }
-  objLevel& level() { return *world().first<objLevel>(); }
+  objLevel& level() { return *world().first_alive<objLevel>(); }  // paused or not
   objCamera& camera() { return *world().first<objCamera>(); }
   objPlayer* penguin() { return world().first<objPlayer>(); }
   View& view() { return world().view; }
