@@ -22,7 +22,7 @@ bash scripts/build.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLACIMO_SANITIZE=ON \
   -DGLACIMO_BENCH=OFF
-cmake --build build-sanitize -j "$(nproc)"
+cmake --build build-sanitize -j "$(bash scripts/jobs.sh)"
 # The window test needs no second run: it drives the program of build/.
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E DesktopWindow)
 

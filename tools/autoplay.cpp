@@ -5,20 +5,26 @@
 //   autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw]
 //            [--max-frames F] [--max-entities E] [--shots PREFIX [--shot-every N]]
 //
-// Run i plays with seed S + i. A run ends when the penguin is removed, or after F frames of play
-// (3 minutes by default; such a run reports end=other and capped=1). With --max-entities the
-// program fails (exit status 1) if the live entities ever outnumber E. With --shots the first
-// run's frame is written as PREFIX_<frame>.png every N frames (60 by default).
+// Run i plays with seed S + i (modulo 2^64). A run ends when the penguin is removed, or after F
+// frames of play (3 minutes by default; such a run reports end=other and capped=1). With
+// --max-entities the program fails (exit status 1) if the live entities ever outnumber E. With
+// --shots the first run's frame is written as PREFIX_<frame>.png every N frames (60 by default);
+// a picture that cannot be written fails the program (exit status 1).
+//
+// Numbers are read strictly (episode 1..4, runs, frames and N at least 1, E at least 0, S any
+// 64-bit number); a bad or missing value, an unknown option or a --shots prefix whose folder
+// cannot be written to stops the program with exit status 2 before it plays.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli_args.hpp"
 #include "engine/assets/assets.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
@@ -45,63 +51,66 @@ struct Options {
   int shot_every = kFramesPerSecond;
 };
 
-[[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr,
-               "autoplay: %s\nusage: autoplay --episode N --runs K --seed S "
-               "[--upgrades all|none] [--no-draw] [--max-frames F] [--max-entities E] "
-               "[--shots PREFIX [--shot-every N]]\n",
-               why);
-  std::exit(2);
+constexpr const char* kUsage =
+    "autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw] [--max-frames F] "
+    "[--max-entities E] [--shots PREFIX [--shot-every N]]";
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+// The file name of the first run's picture at a frame.
+std::string shot_name(const std::string& prefix, long long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "_%05lld.png", frame);
+  return prefix + name;
 }
 
-long long number(const char* text, const char* what) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0') usage(what);
-  return v;
-}
-
+// Throws cli::UsageError on anything it cannot use.
 Options parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](const char* what) {
-      if (i + 1 >= argc) usage(what);
-      return argv[++i];
-    };
+  bool shot_every_given = false;
+  cli::Args args(argc, argv);
+  while (!args.done()) {
+    const std::string_view a = args.next();
     if (a == "--episode") {
-      o.episode = int(number(value("--episode needs a number"), "the episode is 1 to 4"));
-      if (o.episode < 1 || o.episode > 4) usage("the episode is 1 to 4");
+      o.episode = args.whole(a, 1, 4);
     } else if (a == "--runs") {
-      o.runs = int(number(value("--runs needs a number"), "--runs needs a number"));
-      if (o.runs < 1) usage("--runs is at least 1");
+      o.runs = args.whole(a, 1, kMaxInt);
     } else if (a == "--seed") {
-      o.seed = std::uint64_t(number(value("--seed needs a number"), "--seed needs a number"));
+      o.seed = args.whole<std::uint64_t>(a, 0, std::numeric_limits<std::uint64_t>::max());
     } else if (a == "--upgrades") {
-      std::string_view v = value("--upgrades needs all or none");
+      const std::string_view v = args.value(a);
       if (v == "all")
         o.all_upgrades = true;
       else if (v == "none")
         o.all_upgrades = false;
       else
-        usage("--upgrades is all or none");
+        args.fail(a, "\"" + std::string(v) + "\" is not all or none");
     } else if (a == "--no-draw") {
       o.draw = false;
     } else if (a == "--max-frames") {
-      o.max_frames =
-          int(number(value("--max-frames needs a number"), "--max-frames needs a number"));
+      o.max_frames = args.whole(a, 1, kMaxInt);
     } else if (a == "--max-entities") {
-      o.max_entities =
-          int(number(value("--max-entities needs a number"), "--max-entities needs a number"));
+      o.max_entities = args.whole(a, 0, kMaxInt);
     } else if (a == "--shots") {
-      o.shots = value("--shots needs a file prefix");
+      o.shots = args.value(a);
     } else if (a == "--shot-every") {
-      o.shot_every =
-          int(number(value("--shot-every needs a number"), "--shot-every needs a number"));
-      if (o.shot_every < 1) usage("--shot-every is at least 1");
+      o.shot_every = args.whole(a, 1, kMaxInt);
+      shot_every_given = true;
     } else {
-      usage("unknown option");
+      args.fail("\"" + std::string(a) + "\"", "unknown option");
     }
+  }
+  if (shot_every_given && o.shots.empty()) args.fail("--shot-every", "needs --shots");
+  if (!o.shots.empty()) {
+    // Undrawn frames leave nothing to take pictures of.
+    if (!o.draw) args.fail("--shots", "needs the frames drawn, not --no-draw");
+    // "out" would write out_00000.png beside the folder, not in it.
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.shots, ec))
+      args.fail("--shots", "\"" + o.shots + "\" is a folder; name the files in it, e.g. \"" +
+                               o.shots + "/shot\"");
+    if (std::string why = cli::cannot_write(shot_name(o.shots, 0)); !why.empty())
+      args.fail("--shots", why);
   }
   return o;
 }
@@ -310,6 +319,7 @@ struct RunResult {
   long long frames = 0;
   std::string end = "other";
   bool capped = false;
+  std::string unsaved;  // the picture that could not be written, which ends the run
 };
 
 struct Costs {
@@ -357,9 +367,11 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
     }
     const auto t2 = Clock::now();
     if (shots && o.draw && costs.frames % o.shot_every == 0) {
-      char name[32];
-      std::snprintf(name, sizeof name, "_%05lld.png", costs.frames);
-      save_png(game.canvas().frame(), o.shots + name);
+      const std::string name = shot_name(o.shots, costs.frames);
+      if (!save_png(game.canvas().frame(), name)) {
+        result.unsaved = name;
+        break;
+      }
     }
     costs.update_us.push_back(micros(t1 - t0));
     if (o.draw) costs.draw_us.push_back(micros(t2 - t1));
@@ -405,7 +417,12 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   using namespace glacimo;
-  const Options o = parse(argc, argv);
+  Options o;
+  try {
+    o = parse(argc, argv);
+  } catch (const cli::UsageError& e) {
+    return cli::report_usage("autoplay", kUsage, e);
+  }
   Assets assets;
   try {
     assets.load_bundled();
@@ -417,6 +434,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < o.runs; ++i) {
     const std::uint64_t seed = o.seed + std::uint64_t(i);
     const RunResult r = play(assets, o, seed, costs, i == 0 && !o.shots.empty());
+    if (!r.unsaved.empty()) {
+      std::fprintf(stderr, "autoplay: could not write \"%s\"\n", r.unsaved.c_str());
+      return 1;
+    }
     std::printf("run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f frames=%lld end=%s%s\n",
                 o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills,
                 r.frames, r.end.c_str(), r.capped ? " capped=1" : "");
