@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../tests/persistence/memory_storage.hpp"
+#include "frame/global_state.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/settings_record.hpp"
 #include "persistence/stats_record.hpp"
@@ -15,8 +16,8 @@ namespace glacimo {
 namespace {
 
 // A state after many runs: every upgrade field set, long totals, a full objective queue.
-SavedState played_state() {
-  SavedState state;
+GlobalState played_state() {
+  GlobalState state;
   state.played1_2 = state.played1_3 = true;
   state.lvl = 2;
   state.playerspeed = 3;
@@ -38,7 +39,7 @@ const StoredSlots kSlots = {StoredObjective{"objObjectiveKills", 2, 17},
                             StoredObjective{"objObjectiveTotalMagnetCoins", 3, 250.5},
                             StoredObjective{"objObjectiveDistance", 1, 300}};
 
-void save_all(SavedState& state, Storage& storage, Random& random) {
+void save_all(GlobalState& state, Storage& storage, Random& random) {
   const int lvl = state.lvl;
   for (state.lvl = 1; state.lvl <= 4; ++state.lvl) {
     save_data(state, storage, random);
@@ -49,7 +50,7 @@ void save_all(SavedState& state, Storage& storage, Random& random) {
   save_settings(state, storage, random);
 }
 
-void load_all(SavedState& state, Storage& storage) {
+void load_all(GlobalState& state, Storage& storage) {
   const int lvl = state.lvl;
   for (state.lvl = 1; state.lvl <= 4; ++state.lvl) {
     load_data(state, storage);
@@ -78,14 +79,14 @@ class Folder {
 
 void BM_SaveAllTenRecords_Memory(benchmark::State& bench) {
   MemoryStorage storage;
-  SavedState state = played_state();
+  GlobalState state = played_state();
   Random random(1);
   for (auto _ : bench) save_all(state, storage, random);
 }
 
 void BM_LoadAllTenRecords_Memory(benchmark::State& bench) {
   MemoryStorage storage;
-  SavedState state = played_state();
+  GlobalState state = played_state();
   Random random(1);
   save_all(state, storage, random);
   for (auto _ : bench) load_all(state, storage);
@@ -95,7 +96,7 @@ void BM_LoadAllTenRecords_Memory(benchmark::State& bench) {
 void BM_SaveAllTenRecords_Folder(benchmark::State& bench) {
   const Folder folder;
   FolderStorage storage(folder.path());
-  SavedState state = played_state();
+  GlobalState state = played_state();
   Random random(1);
   for (auto _ : bench) save_all(state, storage, random);
 }
@@ -103,7 +104,7 @@ void BM_SaveAllTenRecords_Folder(benchmark::State& bench) {
 void BM_LoadAllTenRecords_Folder(benchmark::State& bench) {
   const Folder folder;
   FolderStorage storage(folder.path());
-  SavedState state = played_state();
+  GlobalState state = played_state();
   Random random(1);
   save_all(state, storage, random);
   for (auto _ : bench) load_all(state, storage);

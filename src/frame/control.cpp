@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/pause.hpp"
 #include "frame/widgets.hpp"
@@ -32,8 +33,6 @@ constexpr std::array<Color, 14> kConfettiColours = {{
 }};
 
 constexpr Color kOverlayBlend{222, 238, 214};
-constexpr Color kHalloweenClear{118, 66, 138};
-constexpr Color kChristmasClear{142, 202, 236};  // the sky blended 25 % toward white
 
 // What the back key does on each screen; screens not listed ignore it.
 enum class BackAction { EndGame, PauseRun, PressButtons };
@@ -72,8 +71,7 @@ void objControl::on_create() {
   if (g.has_platform()) g.random().set_seed(g.platform().clock_seed());
 
   // 2 and 3. The file-name tables and the start-up values.
-  s.data_file_name = {"", "stats.vkd", "stats2.vkd", "stats3.vkd", "stats4.vkd"};
-  s.objectives_file_name = {"", "obj.vkd", "obj2.vkd", "obj3.vkd", "obj4.vkd"};
+  fill_episode_tables(s);
   s.lvl = 0;
   s.paused = false;
   s.mobile = g.has_platform() && g.platform().device().mobile;
@@ -195,48 +193,26 @@ void objControl::applyBackdrop() {
   b.layers[1].visible = false;
   b.layers[2].visible = false;
 
-  switch (g.state.lvl) {
-    case 2:
-      l0.visible = true;
-      l0.image = backdrop_image(g, "bg_castle");
-      l0.x = l0.y = 0;
-      back_x = back_y = 0;
-      break;
-    case 3:
-      l0.visible = true;
-      l0.image = backdrop_image(g, "bg_halloween_overlay");
-      l0.blend = kOverlayBlend;
-      l0.alpha = 0.5;
-      l0.hscroll = 0.25;
-      l0.foreground = true;
-      b.clear = kHalloweenClear;
-      break;
-    case 4: {
-      l0.visible = true;
-      l0.image = backdrop_image(g, "bg_christmas_overlay");
-      l0.blend = kOverlayBlend;
-      l0.alpha = 0.5;
-      l0.hscroll = 0.1;
-      l0.vscroll = 0.2;
-      l0.foreground = true;
-      BackdropLayer& l1 = b.layers[1];
-      l1.visible = true;
-      l1.image = backdrop_image(g, "bg_christmas_back");
-      l1.hscroll = l1.vscroll = 0;
-      l1.alpha = 1;
-      BackdropLayer& l2 = b.layers[2];
-      l2.visible = true;
-      l2.image = backdrop_image(g, "bg_christmas_overlay2");
-      l2.alpha = 0.25;
-      l2.hscroll = 0.05;
-      l2.vscroll = 0.1;
-      b.clear = kChristmasClear;
-      break;
+  const Episode& e = episode(g.state.lvl);
+  for (size_t i = 0; i < b.layers.size(); ++i) {
+    const BackdropLook& look = e.backdrop[i];
+    BackdropLayer& l = b.layers[i];
+    if (look.image.empty()) continue;
+    l.visible = true;
+    l.image = backdrop_image(g, look.image);
+    l.alpha = look.alpha;
+    l.hscroll = look.hscroll;
+    l.vscroll = look.vscroll;
+    if (i == 0) {
+      l.foreground = look.foreground;
+      if (look.blended) l.blend = kOverlayBlend;
     }
-    default:  // the first episode, and before any episode is chosen
-      b.clear = kSky;
-      break;
   }
+  if (e.backdrop_still) {
+    l0.x = l0.y = 0;
+    back_x = back_y = 0;
+  }
+  if (e.clear) b.clear = *e.clear;
 }
 
 void objControl::layoutObjectiveSlots() {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/handle.hpp"
+#include "frame/episodes.hpp"
 #include "persistence/saved_state.hpp"
 
 namespace glacimo {
@@ -16,6 +17,8 @@ namespace glacimo {
 struct Font;
 
 struct GlobalState : SavedState {
+  GlobalState() { fill_episode_tables(*this); }
+
   // Start-up values.
   bool paused = false;
   bool mobile = false;

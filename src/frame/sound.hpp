@@ -19,6 +19,5 @@ VoiceHandle play_music(Game& game, const SoundBuffer& music);
 void set_sound_volume(Game& game, VoiceHandle sound, double factor);
 
 // The music's pitch in an episode: a little higher in the castle, lower at Halloween.
-double music_pitch(int episode);
 
 }  // namespace glacimo

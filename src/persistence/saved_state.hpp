@@ -16,11 +16,13 @@ struct SavedState {
   // Running balance of the current episode's currency.
   double currency = 0;
 
-  // The files of each episode's upgrade and objectives records, indexed by lvl.
-  std::array<std::string_view, 5> data_file_name = {"", "stats.vkd", "stats2.vkd", "stats3.vkd",
-                                                    "stats4.vkd"};
-  std::array<std::string_view, 5> objectives_file_name = {"", "obj.vkd", "obj2.vkd", "obj3.vkd",
-                                                          "obj4.vkd"};
+  // The files of each episode's upgrade and objectives records, indexed by lvl; filled from the
+  // episodes' table when the game starts.
+  std::array<std::string_view, 5> data_file_name{};
+  std::array<std::string_view, 5> objectives_file_name{};
+  // The statistics field that stores each episode's balance, indexed by lvl; likewise filled
+  // from the episodes' table (the coins when none is set).
+  std::array<double SavedState::*, 5> balance_field{};
   // Pending episode unlocks, indexed by episode; never stored.
   std::array<bool, 5> unlock{};
   bool newlevel = false;  // some episode was newly unlocked and waits to be shown

@@ -39,16 +39,8 @@ constexpr int kDecember = 12;
 }  // namespace
 
 double& episode_balance(SavedState& state, int lvl) {
-  switch (lvl) {
-    case 2:
-      return state.gems;
-    case 3:
-      return state.pumpkins;
-    case 4:
-      return state.snowballs;
-    default:
-      return state.coins;
-  }
+  double SavedState::*field = lvl >= 0 && lvl <= 4 ? state.balance_field[size_t(lvl)] : nullptr;
+  return state.*(field != nullptr ? field : &SavedState::coins);
 }
 
 void default_stats(SavedState& state) {

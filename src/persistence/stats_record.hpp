@@ -13,8 +13,8 @@ namespace glacimo {
 
 inline constexpr std::string_view kStatsFile = "set.vkd";
 
-// The balance field that holds the running balance of an episode: gems (2), pumpkins (3),
-// snowballs (4), coins for any other value.
+// The balance field that holds the running balance of an episode (balance_field[lvl]); coins
+// for an episode without one.
 double& episode_balance(SavedState& state, int lvl);
 
 // Every statistics field to its default, and the running balance to 0.

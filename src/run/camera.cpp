@@ -4,6 +4,7 @@
 
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
+#include "frame/episodes.hpp"
 #include "run/level.hpp"
 #include "world/penguin/player.hpp"
 #include "world/scenery.hpp"
@@ -55,7 +56,7 @@ void objCamera::on_end_step() {
   if (start) {
     const objLevel* level = find_level(*this);
     if (level != nullptr && level->points > 0) {
-      if (level->lvl == 2 || level->lvl == 4) {
+      if (episode(level->lvl).follow_after_start) {
         lock = 1;
         lock_y = std::round(v.height / 2);
       } else {

@@ -10,6 +10,7 @@
 #include "frame/game.hpp"
 #include "run/enemy_rows.hpp"
 #include "run/level.hpp"
+#include "world/powerups.hpp"
 #include "world/scenery.hpp"
 #include "world/solids.hpp"
 
@@ -35,18 +36,6 @@ constexpr double kVariationChance = 5;
 constexpr int kFinishedRunsForVariations = 5;
 
 bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
-// The pacing counters that count rows down in each episode.
-using Counter = double objLevel::*;
-constexpr Counter kEpisode1Counters[] = {&objLevel::starready, &objLevel::freezeready,
-                                         &objLevel::bubbleready, &objLevel::magnetready};
-constexpr Counter kEpisode2Counters[] = {&objLevel::starready, &objLevel::slowmoready,
-                                         &objLevel::bombready};
-constexpr Counter kEpisode3Counters[] = {&objLevel::starready, &objLevel::plasmaready,
-                                         &objLevel::doublesoulsready};
-constexpr Counter kEpisode4Counters[] = {&objLevel::starready, &objLevel::bigrubyready};
-const std::span<const Counter> kCountersByEpisode[] = {
-    kEpisode1Counters, kEpisode1Counters, kEpisode2Counters, kEpisode3Counters, kEpisode4Counters};
 
 }  // namespace
 
@@ -105,7 +94,8 @@ void objLevel::lay_row() {
     icicle_timer = int(r.irandom_range(10, 30));
     icicle_chance = r.choose({0, 50, 90});
   }
-  for (Counter c : kCountersByEpisode[episode]) this->*c -= 1;
+  for (const PowerUp& p : kPowerUps)
+    if (p.counted[size_t(episode)]) this->*p.counter -= 1;
 
   // The separation and the gap.
   next_sep = double(r.irandom_range(32, 55));

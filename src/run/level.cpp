@@ -8,6 +8,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/control.hpp"
+#include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/pause.hpp"
 #include "frame/sound.hpp"
@@ -18,6 +19,7 @@
 #include "world/art.hpp"
 #include "world/entity.hpp"
 #include "world/penguin/player.hpp"
+#include "world/powerups.hpp"
 #include "world/scenery.hpp"
 
 namespace glacimo {
@@ -39,28 +41,6 @@ constexpr double kCloudRowStep = 32, kCloudSpread = 64;
 constexpr double kMoonStartY = -10000;
 constexpr double kControlsY = -128;
 constexpr double kPauseButtonAt = -100;
-
-// By episode (0 takes the first episode's): the currency icon of the score display, the music.
-constexpr const char* kCurrencyIcon[] = {"spr_coin", "spr_coin", "spr_gem", "spr_soul", "spr_ruby"};
-constexpr const char* kRunMusic[] = {"mus_episode1", "mus_episode1", "mus_castle", "mus_halloween",
-                                     "mus_christmas"};
-
-// The power-ups paced by the rows, by episode, after the star; each takes the next drawn entry
-// of 20, 40, 60, 80 less its frequency upgrade.
-struct Pacing {
-  double objLevel::*counter;
-  int GlobalState::*frequency;
-};
-constexpr Pacing kEpisode1Pacing[] = {{&objLevel::freezeready, &GlobalState::freezefrequency},
-                                      {&objLevel::bubbleready, &GlobalState::bubblefrequency},
-                                      {&objLevel::magnetready, &GlobalState::magnetfrequency}};
-constexpr Pacing kEpisode2Pacing[] = {{&objLevel::bombready, &GlobalState::bombfrequency},
-                                      {&objLevel::slowmoready, &GlobalState::slowmofrequency}};
-constexpr Pacing kEpisode3Pacing[] = {
-    {&objLevel::plasmaready, &GlobalState::plasmafrequency},
-    {&objLevel::doublesoulsready, &GlobalState::doublesoulsfrequency}};
-const std::span<const Pacing> kPacingByEpisode[] = {
-    kEpisode1Pacing, kEpisode1Pacing, kEpisode2Pacing, kEpisode3Pacing, {}};
 
 int episode_index(int lvl) { return std::clamp(lvl, 0, 4); }
 
@@ -107,10 +87,11 @@ void objLevel::on_create() {
   s.newbestscore = false;
   lvl = s.lvl;
   // The run statistics, the form flags and the start all begin at 0 with the entity.
-  sprite = find_picture(*this, kCurrencyIcon[episode_index(lvl)]);
+  const Episode& e = episode(lvl);
+  sprite = find_picture(*this, e.currency_icon);
   image_speed = 0;
   depth = kDepth;
-  if (const SoundBuffer* m = find_music(*this, kRunMusic[episode_index(lvl)]))
+  if (const SoundBuffer* m = find_music(*this, e.music))
     s.music = play_music(g, *m);
   else
     s.music = {};
@@ -176,10 +157,12 @@ void objLevel::set_pacing_counters() {
     --left;
     return v;
   };
-  const int star_entry = draw();
-  starready = (lvl == 4 ? 20 : star_entry) - s.starfrequency;
-  for (const Pacing& p : kPacingByEpisode[episode_index(lvl)])
-    this->*p.counter = draw() - s.*p.frequency;
+  const size_t e = size_t(episode_index(lvl));
+  for (const PowerUp& p : kPowerUps) {
+    if (!p.drawn_at_start[e]) continue;
+    const int entry = draw();
+    this->*p.counter = (p.fixed_start[e] != 0 ? p.fixed_start[e] : entry) - s.*p.frequency;
+  }
 }
 
 void objLevel::create_clouds_above_first_row() {

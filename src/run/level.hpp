@@ -23,10 +23,6 @@ class objLevel : public objRun {
   // `sprite` (the entity's picture) is the currency icon of the score display.
   double start_x = 0, start_y = 0;  // where the penguin began
 
-  // Power-up pacing: rows until each power-up is due.
-  double starready = 0, freezeready = 0, bubbleready = 0, magnetready = 0, bombready = 0,
-         slowmoready = 0, plasmaready = 0, doublesoulsready = 0, bigrubyready = 0;
-
   // The row generator (generator.cpp).
   double next = 0;   // y of the next row
   double first = 0;  // y of the first row

@@ -5,6 +5,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
+#include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
@@ -21,7 +22,6 @@ constexpr double kGone = 0.05;  // the scale below which the skull has shrunk aw
 constexpr double kWhiteRise = 0.025;
 constexpr int kRestAt = kFramesPerSecond;            // frames after creation
 constexpr int kShrinkAt = kFramesPerSecond * 5 / 2;  // frames after creation
-constexpr Color kIceCavesColour = kBlack;
 
 // Where a run leads: the first of these whose condition holds and whose screen exists; the
 // menu otherwise.
@@ -45,7 +45,7 @@ void objSkull::on_create() {
   scale = target_scale = kStartScale;
   size = sprite->width / 2.0;
   alpha = -3;
-  colour = g.state.lvl == 4 ? kIceCavesColour : kInk;
+  colour = episode(g.state.lvl).closing;
   k = 0.15;
   x = v.x + v.width / 2;
   y = v.y + v.height / 2;

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/canvas.hpp"
 #include "frame/control.hpp"
+#include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/text.hpp"
 #include "frame/widgets.hpp"
@@ -11,8 +12,6 @@
 namespace glacimo {
 
 namespace {
-constexpr const char* kEpisodeNames[] = {"NO EPISODE YET", "THE FIRST EPISODE", "CASTLE",
-                                         "HALLOWEEN", "CHRISTMAS"};
 constexpr Key kDigits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
 }  // namespace
 
@@ -52,7 +51,8 @@ void objMenuStandIn::on_draw(Canvas& canvas) {
   if ((blink_ / 30) % 2 == 0) draw_text_outlined(canvas, w / 2, 190, "PRESS ENTER", kBlack, kWhite);
   canvas.set_font(s.menuFont);
   draw_text_outlined(canvas, w / 2, 230, "KEYS 1 TO 4 CHOOSE THE EPISODE", kBlack, kWhite);
-  draw_text_outlined(canvas, w / 2, 244, kEpisodeNames[s.lvl], kBlack, Color{248, 232, 64});
+  draw_text_outlined(canvas, w / 2, 244, s.lvl == 0 ? "NO EPISODE YET" : episode(s.lvl).name,
+                     kBlack, Color{248, 232, 64});
   canvas.set_font(s.buttonFont);
 }
 

@@ -12,6 +12,10 @@ struct RunStats {
   bool demon = false, skeleton = false;  // the penguin's afterlife form
   int timestop = 0;                      // live stop-time effects
 
+  // Power-up pacing: rows until each power-up is due (the power-ups' table).
+  double starready = 0, freezeready = 0, bubbleready = 0, magnetready = 0, bombready = 0,
+         slowmoready = 0, plasmaready = 0, doublesoulsready = 0, bigrubyready = 0;
+
   double points = 0;
   double distance = 0;  // greatest depth, whole metres
   double coins = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/global_state.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/record_test_support.hpp"
 #include "persistence/settings_record.hpp"
@@ -33,8 +34,8 @@ struct EveryRecord {
 
 namespace every_record_detail {
 
-inline SavedState fresh_state(int lvl) {
-  SavedState state;
+inline GlobalState fresh_state(int lvl) {
+  GlobalState state;
   state.lvl = lvl;
   state.played1_2 = true;
   state.played1_3 = true;
@@ -51,24 +52,24 @@ inline std::string slot_text(const std::optional<StoredObjective>& slot) {
 // A numeric record: its load routine (with the month where it takes one) and its text.
 template <typename Load, typename Save, typename Text>
 EveryRecord numeric(std::string file, int lvl, Load load, Save save, Text text,
-                    std::function<void(SavedState&, long long)> fill, std::string sample) {
+                    std::function<void(GlobalState&, long long)> fill, std::string sample) {
   EveryRecord record;
   record.file = std::move(file);
   record.load = [=](Storage& storage) {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     const LoadOutcome outcome = load(state, storage);
     return std::pair(outcome, text(state));
   };
   record.resave = [=](Storage& from, Storage& to, Random& random) -> EveryRecord::Resaved {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     load(state, from);
     if (!save(state, to, random)) return std::nullopt;
-    SavedState again = fresh_state(lvl);
+    GlobalState again = fresh_state(lvl);
     load(again, to);
     return std::pair(text(state), text(again));
   };
   record.save = [=](Storage& storage, Random& random, long long n) {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     fill(state, n);
     return save(state, storage, random);
   };
@@ -76,7 +77,7 @@ EveryRecord numeric(std::string file, int lvl, Load load, Save save, Text text,
   return record;
 }
 
-inline std::string objectives_text(const SavedState& state, const ObjectivesLoad& load) {
+inline std::string objectives_text(const GlobalState& state, const ObjectivesLoad& load) {
   std::string text = list_text(state.objectives_list) + "|" + list_text(state.tier_list) + "|" +
                      (load.fresh_queue ? "fresh" : "stored") + "|";
   for (const auto& slot : load.slots) text += slot_text(slot) + "|";
@@ -85,14 +86,14 @@ inline std::string objectives_text(const SavedState& state, const ObjectivesLoad
 
 inline EveryRecord objectives(int lvl) {
   EveryRecord record;
-  record.file = std::string(SavedState().objectives_file_name[lvl]);
+  record.file = std::string(GlobalState().objectives_file_name[lvl]);
   record.load = [lvl](Storage& storage) {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     const ObjectivesLoad load = load_objectives(state, storage);
     return std::pair(load.outcome, objectives_text(state, load));
   };
   record.resave = [lvl](Storage& from, Storage& to, Random& random) -> EveryRecord::Resaved {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     ObjectivesLoad load = load_objectives(state, from);
     if (load.fresh_queue) {  // what composing a fresh queue would do
       state.objectives_list = {"objObjectiveTime", "objObjectiveScore"};
@@ -100,12 +101,12 @@ inline EveryRecord objectives(int lvl) {
       load.fresh_queue = false;
     }
     if (!save_objectives(state, to, random, load.slots)) return std::nullopt;
-    SavedState again = fresh_state(lvl);
+    GlobalState again = fresh_state(lvl);
     const ObjectivesLoad reloaded = load_objectives(again, to);
     return std::pair(objectives_text(state, load), objectives_text(again, reloaded));
   };
   record.save = [lvl](Storage& storage, Random& random, long long n) {
-    SavedState state = fresh_state(lvl);
+    GlobalState state = fresh_state(lvl);
     for (long long i = 0; i < n % 5; ++i) {
       state.objectives_list.push_back("objObjectiveTime");
       state.tier_list.push_back(static_cast<int>(i % 4) + 1);
@@ -134,8 +135,8 @@ inline std::vector<EveryRecord> every_record() {
     // Episode 1 reads the older layout, so the last 22 items of a full record are never read.
     if (lvl == 1) items.resize(46);
     records.push_back(numeric(
-        std::string(SavedState().data_file_name[lvl]), lvl, load_data, save_data, data_record_text,
-        [](SavedState& state, long long n) {
+        std::string(GlobalState().data_file_name[lvl]), lvl, load_data, save_data, data_record_text,
+        [](GlobalState& state, long long n) {
           state.playerspeed = static_cast<int>(n % 1000000000);
           state.powerupfrequency = -state.playerspeed;
           state.lightningkills = state.playerspeed / 2;
@@ -145,9 +146,9 @@ inline std::vector<EveryRecord> every_record() {
   for (int lvl = 1; lvl <= 4; ++lvl) records.push_back(objectives(lvl));
   records.push_back(numeric(
       std::string(kStatsFile), 2,
-      [](SavedState& state, Storage& storage) { return load_stats(state, storage, 6); },
+      [](GlobalState& state, Storage& storage) { return load_stats(state, storage, 6); },
       save_stats, stats_record_text,
-      [](SavedState& state, long long n) {
+      [](GlobalState& state, long long n) {
         state.currency = double(n);  // stored as gems
         state.totalgames = double(n) + 1;
         state.totaldistance = double(n) / 8;
@@ -157,7 +158,7 @@ inline std::vector<EveryRecord> every_record() {
                    25, 0,   7,     1,  1,  0,   0,  850, 800,  0,   0,     1,  1})));
   records.push_back(numeric(
       std::string(kSettingsFile), 0, load_settings, save_settings, settings_record_text,
-      [](SavedState& state, long long n) {
+      [](GlobalState& state, long long n) {
         state.soundvolume = double(n % 1000000) / 1000000;
         state.musicvolume = 1 - state.soundvolume;
         state.controls = static_cast<int>(n % 3);

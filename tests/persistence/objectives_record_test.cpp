@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/global_state.hpp"
 #include "persistence/codec.hpp"
 #include "persistence/ini.hpp"
 #include "persistence/memory_storage.hpp"
@@ -15,8 +16,8 @@ const StoredSlots kThree = {StoredObjective{"objObjectiveKills", 1, 12},
                             StoredObjective{"objObjectiveTotalDistance", 3, 0.5},
                             StoredObjective{"objObjectiveKills", 4, 250}};
 
-SavedState played_state(int lvl) {
-  SavedState state;
+GlobalState played_state(int lvl) {
+  GlobalState state;
   state.lvl = lvl;
   state.played1_2 = true;
   state.played1_3 = true;
@@ -48,11 +49,11 @@ TEST(ObjectivesRecord, SavedQueueAndSlotsLoadBack) {
   for (int lvl = 1; lvl <= 4; ++lvl) {
     MemoryStorage storage;
     Random random(lvl);
-    const SavedState saved = played_state(lvl);
+    const GlobalState saved = played_state(lvl);
     ASSERT_TRUE(save_objectives(saved, storage, random, kThree));
     ASSERT_TRUE(storage.exists(saved.objectives_file_name[lvl]));
 
-    SavedState loaded = played_state(lvl);
+    GlobalState loaded = played_state(lvl);
     loaded.objectives_list.clear();
     loaded.tier_list.clear();
     const ObjectivesLoad load = load_objectives(loaded, storage);
@@ -67,7 +68,7 @@ TEST(ObjectivesRecord, SavedQueueAndSlotsLoadBack) {
 TEST(ObjectivesRecord, AnEmptySlotWritesNothing) {
   MemoryStorage storage;
   Random random(1);
-  const SavedState state = played_state(2);
+  const GlobalState state = played_state(2);
   ASSERT_TRUE(save_objectives(state, storage, random, kThree));
   const std::string before = storage.files["obj2.vkd"];
   StoredSlots two = kThree;
@@ -84,7 +85,7 @@ TEST(ObjectivesRecord, StartsAfreshWithoutAFileOrBeforeTheCurrentLayout) {
   for (const Case& c : cases) {
     MemoryStorage storage;
     Random random(1);
-    SavedState state = played_state(3);
+    GlobalState state = played_state(3);
     if (c.file) save_objectives(state, storage, random, kThree);
     const MemoryStorage before = storage;
     state.played1_2 = c.played1_2;
@@ -118,7 +119,7 @@ TEST(ObjectivesRecord, UnusableQueueOrCellsLoadWhatIsUsable) {
   for (const Case& c : cases) {
     MemoryStorage storage;
     storage.write("obj.vkd", stored_file(c.text));
-    SavedState state = played_state(1);
+    GlobalState state = played_state(1);
     const ObjectivesLoad load = load_objectives(state, storage);
     EXPECT_EQ(load.outcome, c.outcome) << c.text;
     EXPECT_EQ(load.fresh_queue, c.fresh_queue) << c.text;
@@ -130,7 +131,7 @@ TEST(ObjectivesRecord, UnusableQueueOrCellsLoadWhatIsUsable) {
 TEST(ObjectivesRecord, AnUnusableProgressReadsAsZero) {
   MemoryStorage storage;
   storage.write("obj.vkd", stored_file("||a,b,c;1,2,3;7,-1,nan|"));
-  SavedState state = played_state(1);
+  GlobalState state = played_state(1);
   const ObjectivesLoad load = load_objectives(state, storage);
   ASSERT_TRUE(load.slots[0] && load.slots[1] && load.slots[2]);
   EXPECT_EQ(load.slots[0]->progress, 7);

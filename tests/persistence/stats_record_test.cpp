@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/global_state.hpp"
 #include "persistence/memory_storage.hpp"
 #include "persistence/record_test_support.hpp"
 
@@ -44,7 +45,7 @@ std::string stats_text(double bestscore, bool played1_2,
 
 TEST(StatsRecord, FirstStartHasNothingButEpisode1) {
   MemoryStorage storage;
-  SavedState state;
+  GlobalState state;
   state.lvl = 2;
   state.currency = 55;
   EXPECT_EQ(load_stats(state, storage, 5), LoadOutcome::kMissing);
@@ -76,7 +77,7 @@ TEST(StatsRecord, CalendarMonthRaisesPendingUnlocks) {
       } else if (c.unlocked3 || c.unlocked4) {
         continue;  // with no file every later episode is locked
       }
-      SavedState state;
+      GlobalState state;
       load_stats(state, storage, c.month);
       EXPECT_EQ(state.unlock[3], c.unlock3) << c.month << with_file;
       EXPECT_EQ(state.unlock[4], c.unlock4) << c.month << with_file;
@@ -91,7 +92,7 @@ TEST(StatsRecord, BestScoreGoesToEpisode1BeforeTheFirstFinishedRun) {
   for (const bool played1_2 : {false, true}) {
     MemoryStorage storage;
     storage.write("set.vkd", stored_file(stats_text(900, played1_2)));
-    SavedState state;
+    GlobalState state;
     load_stats(state, storage, 5);
     EXPECT_EQ(state.bestscore, 900);
     EXPECT_EQ(state.best[1], played1_2 ? 11 : 900);
@@ -102,23 +103,23 @@ TEST(StatsRecord, BestScoreGoesToEpisode1BeforeTheFirstFinishedRun) {
 TEST(StatsRecord, Episode1IsUnlockedWhateverTheFileSays) {
   MemoryStorage storage;
   storage.write("set.vkd", stored_file(stats_text(0, true, {0, 0, 1, 0, 0})));
-  SavedState state;
+  GlobalState state;
   load_stats(state, storage, 5);
   EXPECT_TRUE(state.unlocked[1]);
   EXPECT_TRUE(state.unlocked[2]);
 }
 
 TEST(StatsRecord, RunningBalanceComesFromAndGoesBackToItsEpisode) {
-  const std::pair<int, double SavedState::*> balances[] = {{0, &SavedState::coins},
-                                                            {1, &SavedState::coins},
-                                                            {2, &SavedState::gems},
-                                                            {3, &SavedState::pumpkins},
-                                                            {4, &SavedState::snowballs}};
+  const std::pair<int, double GlobalState::*> balances[] = {{0, &GlobalState::coins},
+                                                            {1, &GlobalState::coins},
+                                                            {2, &GlobalState::gems},
+                                                            {3, &GlobalState::pumpkins},
+                                                            {4, &GlobalState::snowballs}};
   for (const auto& [lvl, field] : balances) {
     MemoryStorage storage;
     Random random(4);
     storage.write("set.vkd", stored_file(stats_text(0, true)));
-    SavedState state;
+    GlobalState state;
     state.lvl = lvl;
     load_stats(state, storage, 5);
     const double stored = state.*field;
@@ -126,7 +127,7 @@ TEST(StatsRecord, RunningBalanceComesFromAndGoesBackToItsEpisode) {
     state.currency += 40;
     save_stats(state, storage, random);
 
-    SavedState reloaded;
+    GlobalState reloaded;
     reloaded.lvl = lvl;
     load_stats(reloaded, storage, 5);
     EXPECT_EQ(reloaded.*field, stored + 40) << lvl;
@@ -138,7 +139,7 @@ TEST(StatsRecord, RunningBalanceComesFromAndGoesBackToItsEpisode) {
 TEST(StatsRecord, SwitchingEpisodesKeepsEachBalanceApart) {
   MemoryStorage storage;
   Random random(5);
-  SavedState state;
+  GlobalState state;
   state.lvl = 2;
   load_stats(state, storage, 5);
   state.currency += 40;  // a run in episode 2
@@ -159,7 +160,7 @@ TEST(StatsRecord, SwitchingEpisodesKeepsEachBalanceApart) {
 TEST(StatsRecord, EveryFieldReadsBack) {
   MemoryStorage storage;
   Random random(6);
-  SavedState state;
+  GlobalState state;
   storage.write("set.vkd",
                 stored_file(record_text({1,  2,  3,  4, 5, 6, 7, 8,  9,  10, 11, 12, 13, 14,
                                          15, 16, 17, 1, 1, 0, 1, 22, 23, 24, 25, 1,  0})));
@@ -171,7 +172,7 @@ TEST(StatsRecord, EveryFieldReadsBack) {
   EXPECT_FALSE(state.played1_3);
   const std::string text = stats_record_text(state);
   save_stats(state, storage, random);
-  SavedState again;
+  GlobalState again;
   load_stats(again, storage, 5);
   EXPECT_EQ(stats_record_text(again), text);
   EXPECT_EQ(text, "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|1|1|0|1|22|23|24|25|1|0|");

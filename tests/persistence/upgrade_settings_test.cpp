@@ -1,6 +1,7 @@
 // The upgrade record (per episode, with the older layout) and the settings record.
 #include <gtest/gtest.h>
 
+#include "frame/global_state.hpp"
 #include "persistence/memory_storage.hpp"
 #include "persistence/record_test_support.hpp"
 #include "persistence/settings_record.hpp"
@@ -19,7 +20,7 @@ std::vector<double> numbered_items() {
 TEST(UpgradeRecord, FreshStartOwnsTheStarExceptInEpisode4) {
   for (int lvl = 1; lvl <= 4; ++lvl) {
     MemoryStorage storage;
-    SavedState state;
+    GlobalState state;
     state.lvl = lvl;
     EXPECT_EQ(load_data(state, storage), LoadOutcome::kMissing);
     EXPECT_EQ(state.stars, lvl == 4 ? 0 : 1) << lvl;
@@ -39,7 +40,7 @@ TEST(UpgradeRecord, OlderLayoutBeforeTheFirstRunAndAlwaysInEpisode1) {
                         {2, true, false}, {3, true, false}, {4, false, true}};
   for (const Case& c : cases) {
     MemoryStorage storage;
-    SavedState state;
+    GlobalState state;
     state.lvl = c.lvl;
     state.played1_2 = c.played1_2;
     storage.write(state.data_file_name[c.lvl], stored_file(record_text(numbered_items())));
@@ -64,7 +65,7 @@ TEST(UpgradeRecord, OlderLayoutBeforeTheFirstRunAndAlwaysInEpisode1) {
 
 TEST(UpgradeRecord, CoinValueAndJumpAreOneWhateverTheFileHolds) {
   MemoryStorage storage;
-  SavedState state;
+  GlobalState state;
   state.lvl = 2;
   std::vector<double> items(68, 0);
   items[0] = 0;   // penguinjump
@@ -80,7 +81,7 @@ TEST(UpgradeRecord, CoinValueAndJumpAreOneWhateverTheFileHolds) {
 TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
   MemoryStorage storage;
   Random random(9);
-  SavedState saved;
+  GlobalState saved;
   saved.played1_2 = true;
   for (int lvl = 2; lvl <= 4; ++lvl) {
     saved.lvl = lvl;
@@ -92,7 +93,7 @@ TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
     ASSERT_TRUE(save_data(saved, storage, random));
   }
   for (int lvl = 2; lvl <= 4; ++lvl) {
-    SavedState loaded;
+    GlobalState loaded;
     loaded.played1_2 = true;
     loaded.lvl = lvl;
     EXPECT_EQ(load_data(loaded, storage), LoadOutcome::kLoaded);
@@ -107,14 +108,14 @@ TEST(UpgradeRecord, SavedRecordLoadsBackInEachEpisodesFile) {
 TEST(UpgradeRecord, NoEpisodeChosenWritesNothing) {
   MemoryStorage storage;
   Random random(1);
-  SavedState state;
+  GlobalState state;
   EXPECT_FALSE(save_data(state, storage, random));
   EXPECT_TRUE(storage.files.empty());
 }
 
 TEST(SettingsRecord, NoFileMeansFullSoundNoMusicAndTilt) {
   MemoryStorage storage;
-  SavedState state;
+  GlobalState state;
   state.soundvolume = 0.2;
   state.musicvolume = 0.9;
   state.controls = 2;
@@ -127,13 +128,13 @@ TEST(SettingsRecord, NoFileMeansFullSoundNoMusicAndTilt) {
 TEST(SettingsRecord, VolumesReadBackExactly) {
   MemoryStorage storage;
   Random random(2);
-  SavedState state;
+  GlobalState state;
   state.soundvolume = 0.1;
   state.musicvolume = 2.0 / 3;
   state.controls = 1;
   save_settings(state, storage, random);
   EXPECT_EQ(settings_record_text(state).substr(0, 4), "0.1|");
-  SavedState loaded;
+  GlobalState loaded;
   EXPECT_EQ(load_settings(loaded, storage), LoadOutcome::kLoaded);
   EXPECT_EQ(loaded.soundvolume, 0.1);
   EXPECT_EQ(loaded.musicvolume, 2.0 / 3);
@@ -143,7 +144,7 @@ TEST(SettingsRecord, VolumesReadBackExactly) {
 TEST(SettingsRecord, OtherWritersNumbersLoad) {
   MemoryStorage storage;
   storage.write("opt.vkd", stored_file("0.50| .25 |2.0|"));
-  SavedState state;
+  GlobalState state;
   EXPECT_EQ(load_settings(state, storage), LoadOutcome::kLoaded);
   EXPECT_EQ(state.soundvolume, 0.5);
   EXPECT_EQ(state.musicvolume, 0.25);
