@@ -4,6 +4,7 @@
 
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "frame/pause.hpp"
 #include "frame/widgets.hpp"
 #include "persistence/objectives_record.hpp"
@@ -34,23 +35,16 @@ constexpr std::array<Color, 14> kConfettiColours = {{
 
 constexpr Color kOverlayBlend{222, 238, 214};
 
-// What the back key does on each screen; screens not listed ignore it.
-enum class BackAction { EndGame, PauseRun, PressButtons };
-struct BackRule {
-  std::string_view screen;
-  BackAction action;
-  std::string_view kind;  // the kind whose presence or buttons the action needs
-};
 constexpr BackRule kBackKeyTable[] = {
     {"menu", BackAction::EndGame, ""},
     {"level", BackAction::PauseRun, ""},
-    {"shop", BackAction::PressButtons, "objBackButton"},
-    {"about", BackAction::PressButtons, "objBackButton"},
-    {"options", BackAction::PressButtons, "objBackButton"},
-    {"statistics", BackAction::PressButtons, "objBackButton"},
+    {"shop", BackAction::PressButtons, kinds_to_come::kBackButton},
+    {"about", BackAction::PressButtons, kinds_to_come::kBackButton},
+    {"options", BackAction::PressButtons, kinds_to_come::kBackButton},
+    {"statistics", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"controlselect", BackAction::EndGame, ""},
     {"levelselect", BackAction::EndGame, ""},
-    {"newtopscore", BackAction::PressButtons, "objBackButtonIcon"},
+    {"newtopscore", BackAction::PressButtons, kinds_to_come::kBackButtonIcon},
 };
 
 const Sprite* backdrop_image(Game& g, std::string_view name) {
@@ -162,7 +156,7 @@ void objControl::back_key() {
   }
   for (const BackRule& rule : kBackKeyTable) {
     if (rule.screen != w.screen()) continue;
-    const KindInfo* kind = rule.kind.empty() ? nullptr : KindRegistry::instance().find(rule.kind);
+    const KindInfo* kind = rule.kind.empty() ? nullptr : kind_to_come(rule.kind);
     switch (rule.action) {
       case BackAction::EndGame:
         w.end_game();
@@ -178,6 +172,8 @@ void objControl::back_key() {
     return;
   }
 }
+
+std::span<const BackRule> back_key_rules() { return kBackKeyTable; }
 
 void objControl::applyBackdrop() {
   Game& g = game();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "engine/entity.hpp"
@@ -36,6 +37,15 @@ class objControl : public Entity {
 
   Game& game() const;
 };
+
+// What the back key does on each screen; screens not listed ignore it.
+enum class BackAction { EndGame, PauseRun, PressButtons };
+struct BackRule {
+  std::string_view screen;
+  BackAction action;
+  std::string_view kind;  // the buttons it presses
+};
+std::span<const BackRule> back_key_rules();
 
 // Releases what drawing cached, then goes to the screen.
 void change_room(Game& game, std::string_view screen);

@@ -10,6 +10,7 @@
 #include "frame/control.hpp"
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "frame/pause.hpp"
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
@@ -17,7 +18,10 @@
 #include "run/gameover.hpp"
 #include "run/milestone.hpp"
 #include "world/art.hpp"
+#include "world/enemy.hpp"
 #include "world/entity.hpp"
+#include "world/flying_enemies.hpp"
+#include "world/ground_enemies.hpp"
 #include "world/penguin/player.hpp"
 #include "world/powerups.hpp"
 #include "world/scenery.hpp"
@@ -98,10 +102,6 @@ void objLevel::on_create() {
   apply_run_variations();
 
   arrow_ = find_picture(*this, "spr_enemy_arrow");
-  enemy_kind_ = kind_named("objEnemy");
-  slime_kind_ = kind_named("objSlime");
-  crab_kind_ = kind_named("objCrab");
-  bat_kind_ = kind_named("objBat");
 }
 
 void objLevel::on_screen_start() {
@@ -127,7 +127,7 @@ void objLevel::on_screen_start() {
     }
 
     // The controls demonstration comes with the settings screens; until then nothing is made.
-    w.create_by_name("objControls", v.width / 2, kControlsY);
+    w.create_by_name(kinds_to_come::kControls, v.width / 2, kControlsY);
     if (s.bestdistance > 0) {
       auto& m = w.create<objMilestone>(0, start_y + s.bestdistance * kMarkerScale);
       m.text = "best distance";
@@ -138,7 +138,7 @@ void objLevel::on_screen_start() {
     }
   }
   // The pause button comes with the pause screen; it places itself.
-  w.create_by_name("objPauseButton", kPauseButtonAt, kPauseButtonAt);
+  w.create_by_name(kinds_to_come::kPauseButton, kPauseButtonAt, kPauseButtonAt);
   if (run_screen) set_pacing_counters();
   create_clouds_above_first_row();
 }
@@ -196,13 +196,15 @@ void objLevel::on_timer(int n) {
 void objLevel::sweep() {
   const double top = world().view.top();
   world().each<objEntity>([&](objEntity& e) {
-    if (slime_kind_ != nullptr && e.is_a(*slime_kind_)) slimesoutrun += 1;
+    if (e.is<objSlime>()) slimesoutrun += 1;
     // The shape's height where the game gives one, so that the art never changes the run.
     const Sprite* shape = e.mask != nullptr ? e.mask : e.sprite;
     const double height = shape != nullptr ? shape->height : 0;
     if (e.y + height < top - kSweepMargin) {
+      // Exactly a crab or a bat, not the kinds derived from them.
       const KindInfo* k = &e.kind();
-      if (killdistance == 0 && (k == crab_kind_ || k == bat_kind_)) killdistance = distance;
+      if (killdistance == 0 && (k == &objCrab::static_kind() || k == &objBat::static_kind()))
+        killdistance = distance;
       e.destroy();
     }
   });
@@ -259,8 +261,8 @@ void objLevel::on_draw(Canvas& canvas) {
   canvas.set_halign(HAlign::Center);
   canvas.set_font(previous);
 
-  if (arrow_ != nullptr && enemy_kind_ != nullptr) {
-    world().each_of(*enemy_kind_, [&](Entity& e) {
+  if (arrow_ != nullptr) {
+    world().each<objEnemy>([&](objEnemy& e) {
       if (e.y - 16 <= v.bottom()) return;
       const double alpha = 1 - (e.y - v.bottom()) / kArrowFade;
       if (alpha <= 0) return;

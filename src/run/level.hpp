@@ -67,10 +67,6 @@ class objLevel : public objRun {
 
   bool removed_ = false;  // a second controller that removed itself
   const Sprite* arrow_ = nullptr;
-  const KindInfo* enemy_kind_ = nullptr;
-  const KindInfo* slime_kind_ = nullptr;
-  const KindInfo* crab_kind_ = nullptr;
-  const KindInfo* bat_kind_ = nullptr;
 };
 
 // The one run controller, paused or not, or null.

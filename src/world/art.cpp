@@ -120,6 +120,4 @@ VoiceHandle play_effect(Game& game, const SoundBuffer* sound, double volume) {
   return h;
 }
 
-const KindInfo* kind_named(std::string_view name) { return KindRegistry::instance().find(name); }
-
 }  // namespace glacimo

@@ -86,8 +86,4 @@ const SoundBuffer* find_music(const Entity& e, std::string_view name);
 // Plays a sound at soundvolume x volume; nothing for a missing sound.
 VoiceHandle play_effect(Game& game, const SoundBuffer* sound, double volume = 1);
 
-// A kind by its name, for kinds that other parts of the game add (null while absent). The
-// registry is complete before the game starts, so callers may keep the answer in a static.
-const KindInfo* kind_named(std::string_view name);
-
 }  // namespace glacimo

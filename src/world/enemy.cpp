@@ -8,6 +8,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/particles.hpp"
@@ -140,7 +141,7 @@ double freeze_slowdown(double spd, int freezespeed) {
 }
 
 void objEnemy::refreshSpeed() {
-  static const KindInfo* const kFreezeEffect = kind_named("objFreezeEffect");
+  static const KindInfo* const kFreezeEffect = kind_to_come(kinds_to_come::kFreezeEffect);
   const objRun* lv = run();
   if (kFreezeEffect != nullptr && world().first_kind(*kFreezeEffect) != nullptr) {
     freeze = true;
@@ -212,7 +213,7 @@ void objEnemy::knock_out() {
   body.outline = outline;
   body.image_xscale = right;
 
-  static const KindInfo* const kCoin = kind_named("objCoin");
+  static const KindInfo* const kCoin = kind_to_come(kinds_to_come::kCoin);
   Box b;
   if (game().state.enemysouls && kCoin != nullptr && box(b))
     w.create_kind(*kCoin, (b.left + b.right) / 2, (b.top + b.bottom) / 2);

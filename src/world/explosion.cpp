@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/world.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/particles.hpp"
@@ -82,7 +83,7 @@ void objExplosion::on_timer(int n) {
   });
 
   // 3. Icicles, once they hang in the shaft (their kind is to tell a blast from a shattering).
-  static const KindInfo* const kIcicle = kind_named("objIcicle");
+  static const KindInfo* const kIcicle = kind_to_come(kinds_to_come::kIcicle);
   if (kIcicle != nullptr) {
     w.each_of(*kIcicle, [&](Entity& icicle) {
       if (!icicle.alive() || std::hypot(icicle.x - x, icicle.y - y) >= radius) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "world/enemy.hpp"
+#include "world/solids.hpp"
 
 namespace glacimo {
 

@@ -6,6 +6,7 @@
 
 #include "engine/handle.hpp"
 #include "world/enemy.hpp"
+#include "world/solids.hpp"
 
 namespace glacimo {
 

@@ -7,6 +7,8 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
+#include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
@@ -208,14 +210,13 @@ void objSolid::break_apart() {
   if (!smash || !in_visible_band(kBreakBand)) return;
   World& w = world();
   objRun* lv = run();
-  static const KindInfo* const kCrab = kind_named("objCrab");
   // Taken out first: a child's own removal may break another solid in turn.
   std::vector<EntityHandle> taken;
   taken.swap(children);
   for (EntityHandle h : taken) {
     Entity* child = w.resolve(h);
     if (child == nullptr || !child->alive()) continue;
-    if (kCrab != nullptr && &child->kind() == kCrab && lv != nullptr) lv->platformkills += 1;
+    if (&child->kind() == &objCrab::static_kind() && lv != nullptr) lv->platformkills += 1;
     child->destroy();
   }
 
@@ -378,9 +379,8 @@ void objBlock::on_create() {
     return;
   }
   // The block's square clears one pickup and one enemy out of its way.
-  static const KindInfo* const kPickup = kind_named("objPickup");
-  static const KindInfo* const kEnemy = kind_named("objEnemy");
-  for (const KindInfo* k : {kPickup, kEnemy}) {
+  static const KindInfo* const kPickup = kind_to_come(kinds_to_come::kPickup);
+  for (const KindInfo* k : {kPickup, &objEnemy::static_kind()}) {
     if (k == nullptr) continue;
     if (Entity* e = w.rectangle_kind(*k, x, y, x + kSize, y + kSize, this)) e->destroy();
   }

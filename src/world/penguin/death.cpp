@@ -2,20 +2,20 @@
 // view, the sweep, the quit button) ends the run here.
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/enemy.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
+#include "world/shield.hpp"
 
 namespace glacimo {
 
 namespace {
 constexpr double kBodyMiddle = 8;  // the body turns about its middle, this far above the feet
 
-// Everything that goes with the penguin.
-constexpr const char* kGoWithIt[] = {"objMagnetEffect", "objShield", "objPauseButton"};
 }  // namespace
 
 void objPlayer::on_destroy() {
@@ -33,9 +33,12 @@ void objPlayer::on_destroy() {
   // sharing is in the game.
 
   // Its companions and the pause button go with it.
-  for (const char* name : kGoWithIt) {
-    if (const KindInfo* k = kind_named(name)) w.each_of(*k, [](Entity& e) { e.destroy(); });
-  }
+  auto remove = [](Entity& e) { e.destroy(); };
+  static const KindInfo* const kMagnetEffect = kind_to_come(kinds_to_come::kMagnetEffect);
+  static const KindInfo* const kPauseButton = kind_to_come(kinds_to_come::kPauseButton);
+  if (kMagnetEffect != nullptr) w.each_of(*kMagnetEffect, remove);
+  w.each<objShield>(remove);
+  if (kPauseButton != nullptr) w.each_of(*kPauseButton, remove);
 
   // The music and the wind stop; the death sounds.
   gm.mixer().stop(gm.state.music);
@@ -53,7 +56,7 @@ void objPlayer::on_destroy() {
   if (lv != nullptr) lv->book_run();
 
   // Time runs again.
-  if (const KindInfo* k = kind_named("objStopTimeEffect"))
+  if (const KindInfo* k = kind_to_come(kinds_to_come::kStopTimeEffect))
     w.each_of(*k, [](Entity& e) { e.destroy(); });
 }
 

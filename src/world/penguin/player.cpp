@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
 #include "frame/sound.hpp"
 #include "frame/widgets.hpp"
 #include "world/art.hpp"
@@ -121,7 +122,7 @@ void objPlayer::on_end_step() {
   if (enabled) choose_picture();
 
   // Round the side edges, with the plasma balls that circle it.
-  static const KindInfo* const kPlasmaball = kind_named("objPlasmaball");
+  static const KindInfo* const kPlasmaball = kind_to_come(kinds_to_come::kPlasmaball);
   double wrap = 0;
   if (x < 0) {
     x = v.width;
@@ -284,7 +285,7 @@ bool objPlayer::button_under(double view_x, double view_y) const {
 }
 
 bool objPlayer::inside_jump_button(double view_x, double view_y) const {
-  static const KindInfo* const kJumpButton = kind_named("objJumpButton");
+  static const KindInfo* const kJumpButton = kind_to_come(kinds_to_come::kJumpButton);
   if (kJumpButton == nullptr) return false;
   const Entity* button = world().first_kind(*kJumpButton);
   Box b;
