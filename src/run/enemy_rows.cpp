@@ -94,7 +94,7 @@ void place_walker(objLevel& lv, const LaidRow& row, Random& r) {
   ex = std::clamp(ex, kSideMargin, width - kSideMargin);
   Entity* e = w.create_kind(*kind, ex, lv.next);
   if (e == nullptr || !e->alive()) return;
-  static_cast<objEnemy*>(e)->platform = p.handle();
+  static_cast<objEnemy*>(e)->platform = p.ref<objSolid>();
   p.attach(*e);
 }
 
@@ -112,7 +112,7 @@ void place_spikes(objLevel& lv, const LaidRow& row, Random& r) {
           r, from, to, [&](double v) { return v > gap_from && v < gap_to; }, sx))
     return;
   auto& spikes = w.create<objSpikes>(sx, lv.next);
-  spikes.platform = p.handle();
+  spikes.platform = p.ref<objSolid>();
   p.attach(spikes);
 }
 

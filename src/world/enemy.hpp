@@ -66,13 +66,13 @@ class objEnemy : public objEntity {
   static constexpr int kSparkleTimer = 5;
   static void declare_kind(KindBuilder<objEnemy>& k);
 
-  bool freeze = false;    // a freeze effect slows it
-  double spd = 0;         // its own speed, px per frame
-  double spd_plus = 0;    // the freeze's change of speed, in -spd..0
-  bool can_die = true;    // false: a hazard that only hurts
-  int right = 1;          // facing and walking direction; the horizontal mirror
-  EntityHandle killer;    // who knocked it out, when the penguin did
-  EntityHandle platform;  // a ground enemy's platform, which it keeps to (set by its maker)
+  bool freeze = false;     // a freeze effect slows it
+  double spd = 0;          // its own speed, px per frame
+  double spd_plus = 0;     // the freeze's change of speed, in -spd..0
+  bool can_die = true;     // false: a hazard that only hurts
+  int right = 1;           // facing and walking direction; the horizontal mirror
+  EntityHandle killer;     // who knocked it out, when the penguin did
+  Ref<objSolid> platform;  // a ground enemy's platform, which it keeps to (set by its maker)
 
   void on_create() override;
   void on_destroy() override;  // the knock-out

@@ -78,7 +78,7 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
 void objWalker::patrol() {
   const double v = spd + spd_plus;
   move_turning_at_sides(v);
-  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform))) {
+  if (const auto* p = world().get(platform)) {
     const double left_limit = p->left_edge() + kPlatformInset;
     const double right_limit = p->right_edge() - kPlatformInset;
     if (x < left_limit) {
@@ -343,7 +343,7 @@ void objSlime::hops_again() { sprite = walk_; }
 void objSlime::after_physics() {
   if (mode != 0) return;
   // Keeping to its platform, until the penguin is level with it or below.
-  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform))) {
+  if (const auto* p = world().get(platform)) {
     const double left_limit = p->left_edge() + kPlatformInset;
     const double right_limit = p->right_edge() - kPlatformInset;
     if (x < left_limit) {

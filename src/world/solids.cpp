@@ -196,7 +196,7 @@ void objSolid::decorate() {
   do {
     if (chance(r, kSnowChance)) {
       auto& snow = world().create<objSnow>(sx, top_edge());
-      snow.parent = handle();
+      snow.parent = ref<objSolid>();
       snow.is_static = !rides;
       attach(snow);
     }
@@ -432,7 +432,7 @@ void objSnow::on_end_step() {
   if (is_static) return;
   // By the distance the parent moved this frame, which its speed gave before its own end of
   // frame eased the speed anew; so the cap stays exactly where it lies on it.
-  if (Entity* p = world().resolve(parent); p != nullptr && p->active()) {
+  if (objSolid* p = world().get(parent); p != nullptr && p->active()) {
     x += p->x - p->xprevious;
     y += p->y - p->yprevious;
   }

@@ -124,7 +124,7 @@ class objSolidPiece : public objEntity {
 class objSnow : public objEntity {
   GLACIMO_KIND(objSnow, objEntity)
  public:
-  EntityHandle parent;
+  Ref<objSolid> parent;   // the platform it lies on
   bool is_static = true;  // stays put; otherwise it rides on its parent
   void on_create() override;
   void on_end_step() override;

@@ -80,7 +80,7 @@ TEST(EnemyRows, AWalkerStandsOnItsPlatformWhichOwnsItAndABatFliesAboveARow) {
       }
       if (!e->is<objWalker>() && !e->is<objHopper>() && !e->is<objSpikes>()) continue;
       ++walkers;
-      auto* p = static_cast<objSolid*>(rows.run.world().resolve(e->platform));
+      auto* p = rows.run.world().get(e->platform);
       ASSERT_NE(p, nullptr);
       EXPECT_NE(std::find(p->children.begin(), p->children.end(), e->handle()), p->children.end());
       const double feet = e->is<objHopper>() ? e->y + 1 : e->y;

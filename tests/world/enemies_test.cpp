@@ -72,7 +72,7 @@ TEST(EnemySpeed, TheFreezeSlowsByItsUpgradeButNeverBelowStanding) {
 TEST(EnemySpeed, StopTimeHoldsACrabAndItWalksOnAtItsSpeedAfterwards) {
   EnemyArena a;
   auto& crab = a.make<objCrab>(a.open_x(), 320);
-  crab.platform = a.under(crab.x)->handle();
+  crab.platform = a.under(crab.x)->ref<objSolid>();
   a.run.frames(2);
   const double walking = crab.hspeed, animating = crab.image_speed;
   ASSERT_NE(walking, 0);
@@ -96,7 +96,7 @@ TEST(Patrol, ACrabTurnsAtTheViewsEdgeWhenItsPlatformReachesBeyondIt) {
   ASSERT_GT(right->right_edge(), a.run.view().width);
   const double w = a.run.view().width;
   auto& crab = a.make<objCrab>(w - 12, 320);
-  crab.platform = right->handle();
+  crab.platform = right->ref<objSolid>();
   crab.right = 1;
   double furthest = 0;
   bool turned = false;
@@ -116,7 +116,7 @@ TEST(Patrol, ACrabTurnsFivePixelsInsideItsPlatformsEnd) {
   const bool inner_right = p == a.left;
   const double end = inner_right ? p->right_edge() - 5 : p->left_edge() + 5;
   auto& crab = a.make<objCrab>(inner_right ? end - 3 : end + 3, 320);
-  crab.platform = p->handle();
+  crab.platform = p->ref<objSolid>();
   crab.right = inner_right ? 1 : -1;
   a.run.until([&] { return crab.right != (inner_right ? 1 : -1); }, 60);
   EXPECT_NEAR(crab.x, end + crab.right * crab.spd, 1e-9);
@@ -126,7 +126,7 @@ TEST(Yetis, AnAngryYetiDoublesItsSpeedOnceWhenThePenguinIsLevel) {
   EnemyArena a;
   objPlayer& p = a.penguin();
   auto& yeti = a.make<objAngryYeti>(p.x + 30, p.y + 15);  // the penguin 15 px above: level
-  yeti.platform = EntityHandle{};
+  yeti.platform = {};
   const double spd = yeti.spd, anim = yeti.image_speed;
   for (int i = 0; i < 3; ++i) {
     yeti.set_timer(0, 1);
@@ -176,7 +176,7 @@ struct Slimes : ::testing::Test {
     p.g = 0;  // it hangs in the air
     const double x = a.open_x();
     slime = &a.make<objSlime>(x, 320);
-    slime->platform = a.under(x)->handle();
+    slime->platform = a.under(x)->ref<objSolid>();
     a.run.until([&] { return slime->ground && slime->enabled; }, 120);
   }
   EnemyArena a;
@@ -213,7 +213,7 @@ TEST_F(Slimes, ItRidesAMovingPlatform) {
   slime->x = 90;
   slime->y = 200;
   slime->hspeed = 0;
-  slime->platform = ride.handle();
+  slime->platform = ride.ref<objSolid>();
   a.run.frames(1);
   ASSERT_TRUE(slime->ground);
   slime->image_speed = 0;  // no hops: only the ride moves it
