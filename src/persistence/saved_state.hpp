@@ -9,7 +9,91 @@
 #include <string_view>
 #include <vector>
 
+// Every upgrade variable of an episode's upgrade record, in its stored order, with its default:
+// the one list of upgrades. The global state's fields, the upgrade record and the shop's
+// catalogue are all made from it. Levels count purchases; flags say owned (0 or 1).
+// clang-format off
+#define GLACIMO_UPGRADES(X) \
+  X(penguinjump, 1)  /* every load sets it to 1 */ \
+  X(playerspeed, 0) \
+  X(groundpound, 0) \
+  X(penguinsmash, 0) \
+  X(rechargeshield, 0) \
+  X(magnetized, 0) \
+  X(glacimo, 0) \
+  X(redcoins, 0) \
+  X(redcoinchance, 0) \
+  X(redcoindistance, 0) \
+  X(bluecoins, 0) \
+  X(bluecoinchance, 0) \
+  X(bluecoindistance, 0) \
+  X(coinvalue, 1)  /* every load sets it to 1 */ \
+  X(coinchance, 0) \
+  X(stars, 1)  /* 0 in episode 4 (lightning gems) */ \
+  X(starduration, 0) \
+  X(starfrequency, 0) \
+  X(starspeed, 0) \
+  X(freezes, 0) \
+  X(freezeduration, 0) \
+  X(freezefrequency, 0) \
+  X(freezespeed, 0) \
+  X(bubbles, 0) \
+  X(bubbleduration, 0) \
+  X(bubblefrequency, 0) \
+  X(bubblespeed, 0) \
+  X(magnets, 0) \
+  X(magnetduration, 0) \
+  X(magnetfrequency, 0) \
+  X(magnetpower, 0) \
+  X(hearts, 0) \
+  X(shields, 0) \
+  X(jumps, 0) \
+  X(powerupfrequency, 0)  /* may be negative */ \
+  X(biggems, 0) \
+  X(biggemfrequency, 0) \
+  X(armour, 0) \
+  X(bombs, 0) \
+  X(bombfrequency, 0) \
+  X(slowmo, 0) \
+  X(slowmoduration, 0) \
+  X(slowmofrequency, 0) \
+  X(slowmospeed, 0) \
+  X(demonpenguin, 0) \
+  X(soulsuck, 0) \
+  X(enemysouls, 0) \
+  X(plasma, 0) \
+  X(plasmafrequency, 0) \
+  X(plasmaballs, 0) \
+  X(doublesouls, 0) \
+  X(doublesoulsduration, 0) \
+  X(doublesoulsfrequency, 0) \
+  X(demonplasma, 0) \
+  X(demonarmour, 0) \
+  X(plasmaspeed, 0) \
+  X(skeletonpenguin, 0) \
+  X(lightningkills, 0) \
+  X(lightningshield, 0) \
+  X(lightningshieldicicles, 0) \
+  X(lightningshieldzap, 0) \
+  X(lightningneeded, 0) \
+  X(lightningshieldzaptime, 0) \
+  X(bigrubies, 0) \
+  X(bigrubydistance, 0) \
+  X(bigrubychance, 0) \
+  X(firerubies, 0) \
+  X(firerubysize, 0)
+// clang-format on
+
 namespace glacimo {
+
+struct SavedState;
+
+// One upgrade variable of the list.
+struct Upgrade {
+  std::string_view name;
+  int SavedState::*member;
+  int fallback;
+};
 
 struct SavedState {
   int lvl = 0;  // current episode 1..4; 0 before the player has chosen one
@@ -32,76 +116,10 @@ struct SavedState {
   double musicvolume = 0;
   int controls = 0;  // 0 tilt, 1 touch, 2 swipe
 
-  // Upgrade record of the current episode, in its stored order. Levels count purchases; flags
-  // say owned (0 or 1).
-  int penguinjump = 1;  // every load sets it to 1
-  int playerspeed = 0;
-  int groundpound = 0;
-  int penguinsmash = 0;
-  int rechargeshield = 0;
-  int magnetized = 0;
-  int glacimo = 0;
-  int redcoins = 0;
-  int redcoinchance = 0;
-  int redcoindistance = 0;
-  int bluecoins = 0;
-  int bluecoinchance = 0;
-  int bluecoindistance = 0;
-  int coinvalue = 1;  // every load sets it to 1
-  int coinchance = 0;
-  int stars = 1;  // 0 in episode 4 (lightning gems)
-  int starduration = 0;
-  int starfrequency = 0;
-  int starspeed = 0;
-  int freezes = 0;
-  int freezeduration = 0;
-  int freezefrequency = 0;
-  int freezespeed = 0;
-  int bubbles = 0;
-  int bubbleduration = 0;
-  int bubblefrequency = 0;
-  int bubblespeed = 0;
-  int magnets = 0;
-  int magnetduration = 0;
-  int magnetfrequency = 0;
-  int magnetpower = 0;
-  int hearts = 0;
-  int shields = 0;
-  int jumps = 0;
-  int powerupfrequency = 0;  // may be negative
-  int biggems = 0;
-  int biggemfrequency = 0;
-  int armour = 0;
-  int bombs = 0;
-  int bombfrequency = 0;
-  int slowmo = 0;
-  int slowmoduration = 0;
-  int slowmofrequency = 0;
-  int slowmospeed = 0;
-  int demonpenguin = 0;
-  int soulsuck = 0;
-  int enemysouls = 0;
-  int plasma = 0;
-  int plasmafrequency = 0;
-  int plasmaballs = 0;
-  int doublesouls = 0;
-  int doublesoulsduration = 0;
-  int doublesoulsfrequency = 0;
-  int demonplasma = 0;
-  int demonarmour = 0;
-  int plasmaspeed = 0;
-  int skeletonpenguin = 0;
-  int lightningkills = 0;
-  int lightningshield = 0;
-  int lightningshieldicicles = 0;
-  int lightningshieldzap = 0;
-  int lightningneeded = 0;
-  int lightningshieldzaptime = 0;
-  int bigrubies = 0;
-  int bigrubydistance = 0;
-  int bigrubychance = 0;
-  int firerubies = 0;
-  int firerubysize = 0;
+  // Upgrade record of the current episode.
+#define GLACIMO_UPGRADE_MEMBER(name, fallback) int name = fallback;
+  GLACIMO_UPGRADES(GLACIMO_UPGRADE_MEMBER)
+#undef GLACIMO_UPGRADE_MEMBER
 
   // Statistics record, shared by all episodes, in its stored order.
   double coins = 0;  // stored balance of episode 1
@@ -131,5 +149,10 @@ struct SavedState {
   std::vector<std::string> objectives_list;
   std::vector<int> tier_list;
 };
+
+// Every upgrade variable, in its stored order.
+#define GLACIMO_UPGRADE_ROW(name, fallback) Upgrade{#name, &SavedState::name, fallback},
+inline constexpr Upgrade kUpgrades[] = {GLACIMO_UPGRADES(GLACIMO_UPGRADE_ROW)};
+#undef GLACIMO_UPGRADE_ROW
 
 }  // namespace glacimo
