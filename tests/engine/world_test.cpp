@@ -45,6 +45,15 @@ class objToucher : public objLogger {
   void hit(objLogger& other) { log(("touch " + other.tag).c_str()); }
 };
 
+// Pushes every logger it touches `shove` px sideways.
+class objShover : public objLogger {
+  GLACIMO_KIND(objShover, objLogger)
+ public:
+  static void declare_kind(KindBuilder<objShover>& k) { k.touch<objLogger, &objShover::push>(); }
+  double shove = 0;
+  void push(objLogger& other) { other.x += shove; }
+};
+
 class objBaseThing : public Entity {
   GLACIMO_KIND(objBaseThing, Entity)
 };
@@ -106,6 +115,31 @@ TEST_F(WorldTest, PhasesRunInOrderOnceAFrame) {
                                        "a:end",    "t:end",     "a:animend", "a:draw",
                                        "t:draw",   "a:overlay", "t:overlay"};
   EXPECT_EQ(frame(), expected);
+}
+
+TEST_F(WorldTest, ALaterTouchHandlerSeesWhereAnEarlierOneMovedTheOther) {
+  struct Case {
+    double x, shove;  // the pushed one's start, and how far the shover moves it
+    bool touched;     // by the toucher at x 20, after the shove
+  };
+  for (const Case c : {Case{0, 10, true}, Case{14, -14, false}}) {
+    auto& shover = world.create<objShover>(0, 8);  // overlaps the pushed one only
+    shover.tag = "s";
+    shover.sprite = &block16();
+    shover.shove = c.shove;
+    auto& toucher = world.create<objToucher>(20, 0);
+    toucher.tag = "t";
+    toucher.sprite = &block16();
+    auto& pushed = logger("p", c.x, 0);
+    pushed.sprite = &block16();
+    const auto lines = frame();
+    EXPECT_EQ(pushed.x, c.x + c.shove);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "t:touch p"), c.touched ? 1 : 0) << c.x;
+    shover.destroy();
+    toucher.destroy();
+    pushed.destroy();
+    frame();
+  }
 }
 
 TEST_F(WorldTest, TimerArmedWithNFiresExactlyNFramesLaterAndZeroNever) {

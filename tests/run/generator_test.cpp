@@ -110,6 +110,59 @@ TEST(Rows, AMovingRowNeverCarriesABlockOrASmallPlatform) {
   }
 }
 
+TEST(Rows, ABlockThatWouldBarTheGapOfTheRowAboveIsTakenAway) {
+  RunFixture run(1);
+  objLevel& level = run.level();
+  level.moving_chance = 0;
+  level.block_chance = 100;  // every row tries a block, on one side of its gap or the other
+  objPlayer& penguin = *run.penguin();
+  penguin.fallthrough = 1000000;
+  penguin.invincible = 1000000;  // the star: no enemy ends the run
+  struct Row {
+    double gap_from = 0, gap_to = 0;  // between the row's two platforms
+    double block_x = -1;              // none
+  };
+  std::map<double, Row> rows;
+  for (int i = 0; i < 20000 && rows.size() < 400; ++i) {
+    run.frames(1);
+    run.world().each<objSolid>([&](objSolid& s) {
+      if (s.is<objBlock>()) {
+        rows[s.y + objBlock::kSize].block_x = s.x;
+      } else if (s.is<objPlatform>()) {
+        Row& r = rows[s.y];
+        if (s.row()->right == -1)
+          r.gap_from = s.right_edge() + 1;
+        else
+          r.gap_to = s.left_edge();
+      }
+    });
+  }
+  ASSERT_EQ(rows.size(), 400u) << "the run ended early";
+  // Barring: the block, with a block's width to spare on either side, spans the whole gap.
+  auto bars = [](double bx, const Row& above) {
+    return bx - objBlock::kSize < above.gap_from && bx + 2 * objBlock::kSize > above.gap_to;
+  };
+  auto clear_of_edges = [&](double bx) { return bx >= 24 && bx <= run.view().width - 24; };
+  const Row* above = nullptr;
+  int blocked = 0, taken_away = 0;
+  for (const auto& [y, r] : rows) {
+    if (above != nullptr) {  // the first row has none above it
+      const double sides[] = {r.gap_from - objBlock::kSize, r.gap_to};
+      if (r.block_x >= 0) {
+        ++blocked;
+        EXPECT_FALSE(bars(r.block_x, *above)) << "row " << y;
+      } else if (clear_of_edges(sides[0]) && clear_of_edges(sides[1])) {
+        // Neither side's block vanished at an edge: the one tried barred the gap above.
+        EXPECT_TRUE(bars(sides[0], *above) || bars(sides[1], *above)) << "row " << y;
+        ++taken_away;
+      }
+    }
+    above = &r;
+  }
+  EXPECT_GT(blocked, 50);
+  EXPECT_GT(taken_away, 5);
+}
+
 TEST(Rows, ABlockNearASideEdgeVanishesAtOnceAndRemovesNothing) {
   RunFixture run(1);
   run.frames(1);

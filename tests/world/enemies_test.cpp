@@ -58,6 +58,24 @@ TEST(EnemyKnockOut, TheBodyFliesTheWayTheEnemyMovesElseTheWayTheKillerMovesElseA
   EXPECT_TRUE(seen[0] && seen[1]);
 }
 
+TEST(EnemyKnockOut, ABlueCrabCountsInsideTheViewDownToSixteenBelowItAndAPlainCrabNever) {
+  EnemyArena a;
+  const View& v = a.run.view();
+  struct Case {
+    double y;
+    bool counts;
+  };
+  for (const Case c : {Case{v.top(), false}, Case{v.top() + 1, true}, Case{v.bottom() + 15, true},
+                       Case{v.bottom() + 16, false}}) {
+    const double kills = a.run.level().bluecrabkills;
+    a.make<objBlueCrab>(90, c.y).destroy();
+    EXPECT_EQ(a.run.level().bluecrabkills - kills, c.counts ? 1 : 0) << c.y - v.top();
+  }
+  const double kills = a.run.level().bluecrabkills;
+  a.make<objCrab>(90, v.top() + 100).destroy();
+  EXPECT_EQ(a.run.level().bluecrabkills, kills);
+}
+
 TEST(EnemySpeed, TheFreezeSlowsByItsUpgradeButNeverBelowStanding) {
   struct Case {
     double spd;

@@ -135,6 +135,26 @@ TEST_F(Solids, RowPointsByKind) {
   }
 }
 
+TEST_F(Solids, ARowGivesItsPointOnceThePenguinIsMoreThanSixteenBelowItsTop) {
+  objPlayer& penguin = *run.penguin();  // standing still on the first row
+  struct Case {
+    double below;  // the penguin's feet below the platform's y
+    bool point;
+  };
+  for (const Case c : {Case{16, false}, Case{16.25, true}}) {
+    const double points = run.level().points;
+    // Off to the side, clear of the penguin: only the heights matter.
+    auto& s = run.world().create<objPlatform>(penguin.x < 90 ? penguin.x + 200 : penguin.x - 200,
+                                              penguin.y - c.below);
+    run.frames(3);
+    EXPECT_EQ(penguin.y - s.y, c.below);  // the penguin stood still
+    EXPECT_EQ(run.level().points - points, c.point ? 1 : 0) << c.below;
+    EXPECT_EQ(s.got_point, c.point) << c.below;
+    s.y = run.view().top() - 10;  // gone for good, not back beyond an edge
+    s.destroy();
+  }
+}
+
 TEST_F(Solids, AnIcePlatformLastsAQuarterSecondAndAFrameOfStanding) {
   auto& ice = make<objIcePlatform>(90, 250);
   EXPECT_EQ(ice.strength_max, 15);

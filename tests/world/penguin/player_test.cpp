@@ -4,6 +4,8 @@
 
 #include "run/run_fixture.hpp"
 #include "world/enemy.hpp"
+#include "world/enemy_arena.hpp"
+#include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 
 namespace glacimo {
@@ -157,6 +159,34 @@ TEST(PenguinSmash, RunningIntoABlockBreaksItOnlyWithTheUpgrade) {
       EXPECT_GE(run.penguin()->x, 104 - 7);
       EXPECT_LT(run.penguin()->x, 104 - 6);
     }
+  }
+}
+
+TEST(KillCombo, ALandingEndsTheComboAndTheRunKeepsItsBest) {
+  test::EnemyArena a;
+  objPlayer& p = a.penguin();
+  const double x = a.open_x();
+  struct Case {
+    int stomps;
+    double best;  // after the landing
+  };
+  for (const Case c : {Case{3, 3}, Case{1, 3}, Case{4, 4}}) {
+    for (int i = 0; i < c.stomps; ++i) {
+      // Falling onto a standing crab, bouncing off it in the air.
+      auto& crab = a.make<objCrab>(x, 320);
+      crab.spd = 0;
+      p.x = x;
+      p.y = 320 - 11;
+      p.hspeed = 0;
+      p.vspeed = 2;
+      p.ground = false;
+      a.run.frames(1);
+      ASSERT_FALSE(p.ground);
+      ASSERT_EQ(p.killcombo, i + 1) << c.stomps;
+    }
+    ASSERT_GT(a.run.until([&] { return p.ground; }, 120), 0);
+    EXPECT_EQ(p.killcombo, 0) << c.stomps;
+    EXPECT_EQ(a.run.level().bestkillcombo, c.best) << c.stomps;
   }
 }
 
