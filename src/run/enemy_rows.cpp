@@ -35,7 +35,8 @@ constexpr int kRedraws = 32;  // enough for any gap; a place is never forced
 
 // The walrus: now and then an ice-caves walker deep down.
 constexpr double kWalrusDepth = 500, kWalrusChance = 10;
-// Spikes: in every episode below some depth, on a platform, never under the gap above.
+// Spikes: on a platform of the deep castle or ice caves, never under the gap above and never
+// on a row that already has a hazard of its own, so that no row stacks them up.
 constexpr double kSpikesDepth = 200, kSpikesChance = 6;
 constexpr double kSpikesWidth = 16, kSpikesClear = 8;
 
@@ -123,6 +124,7 @@ void place_row_enemies(objLevel& lv, const LaidRow& row) {
   Random& r = lv.game().random();
   const double width = w.view.width;
   const int episode = lv.lvl;
+  bool hazard = false;  // one of the castle's hazards was put on this row
 
   // A walking or a flying enemy.
   if (lv.distance > kFirstEnemyDepth && lv.sep > kNoEnemyAboveSep && chance(r, lv.enemy_chance)) {
@@ -144,10 +146,12 @@ void place_row_enemies(objLevel& lv, const LaidRow& row) {
     const double fx =
         double(r.irandom_range(std::llround(kFlyerLeft), std::llround(width - kFlyerRight)));
     const double fy = lv.next - lv.sep / 2 + kFlyerBelowMiddle;
-    if (episode == 2)
+    if (episode == 2) {
       w.create<objFireball>(fx, fy);
-    else
-      w.create<objFlyingSkull>(fx, fy);
+      hazard = true;
+    } else {
+      w.create<objFlyingSkull>(fx, fy);  // a skull can be stomped: no hazard
+    }
   }
 
   if (episode == 2) {
@@ -160,17 +164,22 @@ void place_row_enemies(objLevel& lv, const LaidRow& row) {
       auto& ball = w.create<objSpikeyBall>(bx, lv.next + kBallBelowTop);
       ball.length = lv.sep - kChainShort - double(r.irandom(kChainSlackMax));
       ball.place();
+      hazard = true;
     }
     // A spikey block above the row, away from the gap above (measured with this row's gap).
     if (chance(r, kHazardChance) &&
         draw_x(
             r, kBallLeft, width - kBallRight,
-            [&](double v) { return lv.previous_gap_x < v && v < lv.previous_gap_x + lv.gap; }, bx))
+            [&](double v) { return lv.previous_gap_x < v && v < lv.previous_gap_x + lv.gap; },
+            bx)) {
       w.create<objSpikeyBlock>(bx, lv.next - kBlockAbove);
+      hazard = true;
+    }
   }
 
-  // Spikes on a platform of the deep shaft.
-  if (!row.moving && lv.distance > kSpikesDepth && chance(r, kSpikesChance))
+  // Spikes on a platform of the deep castle or ice caves, on a row without another hazard.
+  if ((episode == 2 || episode == 4) && !hazard && !row.moving && lv.distance > kSpikesDepth &&
+      chance(r, kSpikesChance))
     place_spikes(lv, row, r);
 }
 

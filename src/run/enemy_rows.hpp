@@ -1,7 +1,7 @@
 // The row generator's enemies and hazards: on every row but the first, a walking enemy on one
 // of the row's platforms or a bat above it, and the episodes' own hazards (fireballs and
 // flying skulls between the rows, spikey balls and spikey blocks in the castle, and spikes on
-// the platforms of the deep shaft).
+// the deep platforms of the castle and the ice caves).
 #pragma once
 
 namespace glacimo {

@@ -26,7 +26,8 @@ constexpr double kFirstGap = 32;
 constexpr double kFirstGapFromEdge = 20;
 constexpr double kSmallGapX = 22;  // a small platform's row: two gaps beside it
 constexpr double kSmallChance = 10;
-constexpr double kIcePlatformChance = 50;  // ice caves: the middle platform is of melting ice
+// Deep in the ice caves one middle platform in five is of melting ice.
+constexpr double kIcePlatformDepth = 300, kIcePlatformChance = 20;
 constexpr double kBlockSize = 16;
 constexpr double kShortSep = 25;  // the short separation before a blocked row
 constexpr double kBlockedSepExtra = 8;
@@ -121,7 +122,7 @@ void objLevel::lay_row() {
   if (!moving && (lvl == 1 || lvl == 4) && chance(r, kSmallChance)) {
     gap_x = kSmallGapX;
     gap = width - 2 * kSmallGapX;
-    if (lvl == 4 && chance(r, kIcePlatformChance))
+    if (lvl == 4 && distance > kIcePlatformDepth && chance(r, kIcePlatformChance))
       small = &w.create<objIcePlatform>(width / 2, next);
     else
       small = &w.create<objSmallPlatform>(width / 2, next);

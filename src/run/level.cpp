@@ -37,7 +37,9 @@ constexpr double kMetre = 16;        // px of descent
 constexpr double kMarkerScale = 16;  // px per metre of the depth markers
 constexpr double kScoreY = 8;        // below the view's top edge
 constexpr double kDepthX = 8;
-constexpr double kCoinsRight = 11, kIconRight = 8;
+// The currency icon keeps this far in from the view's right edge, and the count this far clear
+// of the icon's left edge, whatever the icon's size and origin.
+constexpr double kIconRight = 4, kIconGap = 2;
 constexpr Color kCoinsColour{255, 255, 0};
 constexpr double kArrowFade = 100;  // px below the view at which an enemy's arrow vanishes
 constexpr int kArrowDown = 1;       // frame of the warning arrow
@@ -255,9 +257,15 @@ void objLevel::on_draw(Canvas& canvas) {
   canvas.set_font(s.buttonFont);
   canvas.set_halign(HAlign::Left);
   draw_text_outlined(canvas, kDepthX, ty, whole(buf, distance, "m"), kBlack, kWhite);
+  // The icon at the right edge, centred on the score line, and the count left of it, aligned
+  // on its last column: the outline reaches one pixel right of the glyphs.
+  const double icon_left = v.width - kIconRight - (sprite != nullptr ? sprite->width : 0);
+  const double count_last = (sprite != nullptr ? icon_left - kIconGap : icon_left) - 1;
   canvas.set_halign(HAlign::Right);
-  draw_text_outlined(canvas, v.width - kCoinsRight, ty, whole(buf, coins), kBlack, kCoinsColour);
-  if (sprite != nullptr) canvas.draw_sprite(*sprite, v.width - kIconRight, ty);
+  draw_text_outlined(canvas, count_last, ty, whole(buf, coins), kBlack, kCoinsColour);
+  if (sprite != nullptr)
+    canvas.draw_sprite(*sprite, icon_left + sprite->origin_x,
+                       std::round(ty - sprite->height / 2.0) + sprite->origin_y);
   canvas.set_halign(HAlign::Center);
   canvas.set_font(previous);
 

@@ -1,7 +1,12 @@
 // What the run draws, in pixels: the penguin flashing white under the star and showing on both
-// sides while it crosses a side edge, and the outline pass behind the world.
+// sides while it crosses a side edge, the outline pass behind the world, and the currency icon
+// of the score display beside its count.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/gfx/canvas.hpp"
 #include "run/run_fixture.hpp"
 #include "support/test_sprites.hpp"
 #include "world/scenery.hpp"
@@ -130,6 +135,100 @@ int worn_pixels(bool demon) {
 TEST(PenguinHat, TheIceCavesHatInNovemberIsWornByThePenguinOnly) {
   EXPECT_GT(worn_pixels(false), 10);
   EXPECT_EQ(worn_pixels(true), 0);
+}
+
+}  // namespace
+}  // namespace glacimo
+
+namespace glacimo {
+namespace {
+
+constexpr Color kGround{255, 0, 255};  // in neither the count nor any icon
+
+// The bounding box of the pixels of the score band (the top 24 rows, from column from_x on)
+// where a picture differs from another, or from the plain ground; empty when none do.
+struct Extent {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+};
+Extent differing(const Image& a, const Image* b, int from_x) {
+  Extent e;
+  for (int y = 0; y < 24; ++y)
+    for (int x = from_x; x < a.width(); ++x)
+      if (a.at(x, y) != (b != nullptr ? b->at(x, y) : opaque(kGround))) {
+        e.left = std::min(e.left, x);
+        e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y);
+        e.bottom = std::max(e.bottom, y);
+      }
+  return e;
+}
+
+// The columns from the first to the last one with an opaque pixel in an icon's first frame.
+int shown_columns(const Sprite& icon) {
+  int first = icon.width, last = -1;
+  const Image& f = icon.frame(0);
+  for (int y = 0; y < f.height(); ++y)
+    for (int x = 0; x < f.width(); ++x)
+      if (f.at(x, y).a > 0) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return last - first + 1;
+}
+
+// The score display as the run draws it, on the plain ground, with a given icon and count.
+Image score_display(objLevel& level, const Sprite* icon, double count) {
+  const View& v = level.world().view;
+  Canvas canvas(int(v.width), int(v.height));
+  canvas.set_offset(v.left(), v.top());
+  canvas.clear(kGround);
+  level.sprite = icon;
+  level.coins = count;
+  level.on_draw(canvas);
+  return canvas.frame();
+}
+
+TEST(ScoreDisplay, TheCurrencyIconSitsBesideTheCountClearOfItWhateverTheirSizes) {
+  // Stand-ins of other sizes and origins beside each episode's own icon.
+  const Sprite stand_ins[] = {test::make_block(16, 16, 0, 0), test::make_block(24, 6, 24, 6),
+                              test::make_block(3, 3, 1, 1), test::make_block(9, 12, 2, 11)};
+  int own_icons = 0;
+  for (int lvl = 1; lvl <= 4; ++lvl) {
+    test::RunFixture run(lvl);
+    run.frames(1);
+    objLevel& level = run.level();
+    const int width = int(run.view().width);
+    std::vector<const Sprite*> icons;
+    if (level.sprite != nullptr) icons.push_back(level.sprite);
+    own_icons += level.sprite != nullptr;
+    for (const Sprite& s : stand_ins) icons.push_back(&s);
+    for (const Sprite* icon : icons) {
+      // The same icon made see-through: the count alone, laid out as beside the icon.
+      Sprite hidden = *icon;
+      for (Image& f : hidden.frames) f = Image(f.width(), f.height());
+      for (double count : {0.0, 7.0, 41.0, 888.0, 1234.0, 99999.0}) {
+        const std::string what = "episode " + std::to_string(lvl) + ", a " +
+                                 std::to_string(icon->width) + " px icon, count " +
+                                 std::to_string(int(count));
+        const Image alone = score_display(level, &hidden, count);
+        const Image both = score_display(level, icon, count);
+        // Right of the points in the middle, the count with its outline ...
+        const Extent text = differing(alone, nullptr, width / 2 + 16);
+        // ... and the icon, which is all that the see-through one leaves out.
+        const Extent drawn = differing(both, &alone, 0);
+        ASSERT_FALSE(text.empty()) << what;
+        ASSERT_FALSE(drawn.empty()) << what;
+        EXPECT_LT(text.right + 1, drawn.left) << what << ": a clear column between them";
+        EXPECT_EQ(drawn.right - drawn.left, shown_columns(*icon) - 1) << what << ": all of it";
+        // Level with the count, not pushed above or below it.
+        const int middle = (drawn.top + drawn.bottom) / 2;
+        EXPECT_GE(middle, text.top) << what;
+        EXPECT_LE(middle, text.bottom) << what;
+      }
+    }
+  }
+  EXPECT_GT(own_icons, 0) << "at least the graveyard's soul";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // they are put, the separations that keep rows free of them, and the graveyard's flying eyes.
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "engine/assets/sprite.hpp"
 #include "run/run_fixture.hpp"
@@ -19,17 +20,21 @@ struct Rows {
   Rows(int lvl, double depth, int rows, double sep = 0) : run(lvl) {
     run.frames(1);
     objLevel& lv = run.level();
-    const int before = run.world().count<objEnemy>();
+    std::uint64_t last = 0;  // the newest enemy so far
+    run.world().each<objEnemy>([&](objEnemy& e) { last = std::max(last, e.serial()); });
     for (int i = 0; i < rows; ++i) {
       lv.distance = depth;
       lv.follow_depth();
       if (sep > 0) lv.sep = sep;
       lv.lay_row();
+      // The enemies of this row: those made since the last one that are still there.
+      std::vector<objEnemy*>& row = by_row.emplace_back();
+      run.world().each<objEnemy>([&](objEnemy& e) {
+        if (e.serial() > last) row.push_back(&e);
+      });
+      for (objEnemy* e : row) last = std::max(last, e->serial());
+      made.insert(made.end(), row.begin(), row.end());
     }
-    int n = 0;
-    run.world().each<objEnemy>([&](objEnemy& e) {
-      if (n++ >= before) made.push_back(&e);
-    });
   }
   std::set<const KindInfo*> kinds(bool walkers) const {
     std::set<const KindInfo*> k;
@@ -40,6 +45,7 @@ struct Rows {
   }
   RunFixture run;
   std::vector<objEnemy*> made;
+  std::vector<std::vector<objEnemy*>> by_row;
 };
 
 const KindInfo* K(const KindInfo& k) { return &k; }
@@ -130,6 +136,51 @@ TEST(EnemyRows, TheCastlesHazardsKeepOutOfTheGaps) {
   }
   EXPECT_GT(balls, 10);
   EXPECT_GT(blocks, 10);
+}
+
+TEST(EnemyRows, SpikesLieOnlyDeepInTheCastleAndTheIceCavesOnRowsWithoutAnotherHazard) {
+  struct Case {
+    int lvl;
+    double depth;
+    bool spikes;
+  };
+  const Case cases[] = {
+      {1, 100, false}, {1, 800, false}, {3, 100, false}, {3, 800, false},
+      {2, 100, false}, {2, 200, false}, {2, 201, true},  {2, 800, true},
+      {4, 100, false}, {4, 200, false}, {4, 201, true},  {4, 800, true},
+  };
+  for (const Case& c : cases) {
+    Rows rows(c.lvl, c.depth, 600);
+    const std::string where =
+        "episode " + std::to_string(c.lvl) + " at " + std::to_string(int(c.depth)) + " m";
+    int spiked = 0, hazarded = 0;
+    for (const std::vector<objEnemy*>& row : rows.by_row) {
+      bool spikes = false, other = false;
+      for (objEnemy* e : row) {
+        other = other || e->is<objFireball>() || e->is<objSpikeyBall>() || e->is<objSpikeyBlock>();
+        if (!e->is<objSpikes>()) continue;
+        spikes = true;
+        // They lie on one of the row's platforms, which owns them.
+        auto* p = static_cast<objSolid*>(rows.run.world().resolve(e->platform));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(e->y, p->top_edge());
+        EXPECT_NE(std::find(p->children.begin(), p->children.end(), e->handle()),
+                  p->children.end());
+      }
+      spiked += spikes;
+      hazarded += other;
+      EXPECT_FALSE(spikes && other) << where;
+    }
+    if (c.spikes) {
+      EXPECT_GT(spiked, 5) << where;
+    } else {
+      EXPECT_EQ(spiked, 0) << where;
+    }
+    // The castle's rows do carry its other hazards, so the test above has something to miss.
+    if (c.lvl == 2) {
+      EXPECT_GT(hazarded, 100) << c.depth;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "run/run_fixture.hpp"
 #include "world/particles.hpp"
@@ -161,6 +162,44 @@ TEST(Rows, ABlockThatWouldBarTheGapOfTheRowAboveIsTakenAway) {
   }
   EXPECT_GT(blocked, 50);
   EXPECT_GT(taken_away, 5);
+}
+
+TEST(Rows, DeepInTheIceCavesOneSmallPlatformInFiveIsOfMeltingIce) {
+  struct Case {
+    int lvl;
+    double depth;
+    double ice_share;  // of the small platforms
+  };
+  const Case cases[] = {
+      {1, 100, 0}, {1, 1000, 0}, {2, 1000, 0},  {3, 1000, 0},
+      {4, 0, 0},   {4, 300, 0},  {4, 301, 0.2}, {4, 1000, 0.2},
+  };
+  for (const Case& c : cases) {
+    int small = 0, ice = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      RunFixture run(c.lvl, {}, seed);
+      run.frames(1);  // the first row, at the start
+      objLevel& level = run.level();
+      for (int i = 0; i < 3000; ++i) {
+        level.distance = c.depth;
+        level.follow_depth();
+        level.lay_row();
+      }
+      small += run.world().count<objSmallPlatform>();
+      ice += run.world().count<objIcePlatform>();
+    }
+    const std::string where =
+        "episode " + std::to_string(c.lvl) + " at " + std::to_string(int(c.depth)) + " m";
+    if (c.lvl == 2 || c.lvl == 3) {
+      EXPECT_EQ(small + ice, 0) << where << ": no small platforms at all";
+      continue;
+    }
+    ASSERT_GT(small + ice, 800) << where;  // about one row in ten that does not move
+    EXPECT_NEAR(double(ice) / (small + ice), c.ice_share, 0.05) << where;
+    if (c.ice_share == 0) {
+      EXPECT_EQ(ice, 0) << where;
+    }
+  }
 }
 
 TEST(Rows, ABlockNearASideEdgeVanishesAtOnceAndRemovesNothing) {
