@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "frame/game.hpp"
 #include "run/level.hpp"
+#include "world/episode_shaft.hpp"
 #include "world/flying_enemies.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/hazards.hpp"
@@ -23,7 +24,6 @@ constexpr double kWalkerChance = 50, kIceCavesWalkerChance = 60;
 constexpr double kPlatformReach = 40;  // a walker's platform lies at most this far outside
 constexpr double kWalkerInset = 10, kSideMargin = 8;
 constexpr double kBatAbove = 8;
-constexpr double kDeepDepth = 100, kDeeperDepth = 300;
 
 constexpr double kHazardChance = 12;
 constexpr double kFlyerSep = 35;  // fireballs and skulls only between rows further apart
@@ -42,35 +42,6 @@ constexpr double kSpikesWidth = 16, kSpikesClear = 8;
 
 bool chance(Random& r, double percent) { return r.random(100) < percent; }
 
-// Ice-caves walkers by depth, deepest first.
-struct WalkerTier {
-  double below;  // deeper than this many metres
-  const KindInfo* kinds[3];
-};
-
-const KindInfo* ice_caves_walker(Random& r, double depth) {
-  static const WalkerTier kTiers[] = {
-      {kDeeperDepth,
-       {&objAngryYeti::static_kind(), &objSlime::static_kind(), &objBlueCrab::static_kind()}},
-      {kDeepDepth,
-       {&objYeti::static_kind(), &objAngryYeti::static_kind(), &objSlime::static_kind()}},
-  };
-  for (const WalkerTier& t : kTiers)
-    if (depth > t.below) return t.kinds[r.irandom(2)];
-  return &objYeti::static_kind();
-}
-
-const KindInfo* walker_kind(const objLevel& lv, Random& r) {
-  switch (lv.lvl) {
-    case 3:
-      return &objSlime::static_kind();
-    case 4:
-      return ice_caves_walker(r, lv.distance);
-    default:
-      return &objCrab::static_kind();
-  }
-}
-
 // A whole x in from..to, drawn again while `inside` holds (a few times at most).
 template <typename Inside>
 bool draw_x(Random& r, double from, double to, Inside inside, double& out) {
@@ -87,7 +58,7 @@ void place_walker(objLevel& lv, const LaidRow& row, Random& r) {
   objSolid* platforms[] = {row.left, row.right, row.third};
   objSolid& p = *platforms[r.irandom(2)];
   if (!(p.x > -kPlatformReach && p.x < width + kPlatformReach)) return;
-  const KindInfo* kind = walker_kind(lv, r);
+  const KindInfo* kind = &walker_kind(episode_shaft(lv.lvl), lv.distance, r);
   if (lv.lvl == 4 && lv.distance > kWalrusDepth && chance(r, kWalrusChance))
     kind = &objWalrus::static_kind();
   double ex = double(r.irandom_range(std::llround(p.left_edge() + kWalkerInset),

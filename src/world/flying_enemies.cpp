@@ -7,6 +7,7 @@
 #include "frame/game.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/episode_shaft.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
@@ -69,7 +70,7 @@ void objBat::on_create() {
   objEnemy::on_create();
   Random& r = game().random();
   outline = false;
-  set_picture(game().state.lvl == 3 ? EnemyPic::FlyingEye : EnemyPic::Bat);
+  set_picture(episode_shaft(game().state.lvl).bat);
   right = int(random_sign(r));
   spd = std::min(kBatSpeedTop, r.random_range(kBatSpeedMin, kBatSpeedMax) + run_time_bonus(*this));
   image_speed = spd;

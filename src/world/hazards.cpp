@@ -10,6 +10,7 @@
 #include "frame/game.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/episode_shaft.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/solid_motion.hpp"
@@ -203,7 +204,7 @@ void objSpikes::on_create() {
   outline = false;
   set_picture(EnemyPic::Spikes);
   image_speed = 0;
-  image_index = std::clamp(game().state.lvl - 1, 0, 3);
+  image_index = episode_shaft(game().state.lvl).look;
 }
 
 }  // namespace glacimo

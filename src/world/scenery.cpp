@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "world/art.hpp"
+#include "world/episode_shaft.hpp"
 #include "world/run.hpp"
 
 namespace glacimo {
@@ -72,7 +73,7 @@ void objSign::on_draw(Canvas& canvas) {
   if (sprite == nullptr) return;
   // The sign picture has one post per episode, whichever side of the gap it stands.
   SpriteStyle style;
-  style.frame = std::max(0, std::min(game().state.lvl, 4) - 1);
+  style.frame = episode_shaft(game().state.lvl).look;
   canvas.draw_sprite(*sprite, x, y, style);
 }
 
@@ -98,7 +99,7 @@ void objCloud::on_create() {
   depth = kDepth + d;
   image_blend = merge_colour(kWhite, world().backdrop.clear, d / 100);
   p = 2;
-  if (game().state.lvl == 3) {
+  if (episode_shaft(game().state.lvl).dark_clouds) {
     image_blend = kInk;
     image_alpha = 0.5;
   }

@@ -8,6 +8,7 @@
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
 #include "frame/kinds_to_come.hpp"
+#include "world/episode_shaft.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
@@ -35,41 +36,8 @@ constexpr double kPieceGravity = 0.15, kPieceFriction = 0.025, kPieceMaxPush = 2
 constexpr double kPieceBounce = 0.25;
 constexpr int kPieceFrames = 10;  // frames 0..10 of a debris picture
 
-// How a platform picks the frame of its picture.
-enum class FrameRule {
-  First,             // frame 0
-  HalfAnyOfThree,    // half the time one of 0, 1, 2, else 0
-  EitherOfTwo,       // 0 or 1
-  SecondOneInThree,  // frame 1 one time in three, else 0
-};
-
-// Each episode's look of its solids.
-struct EpisodeSolids {
-  Pic platform;
-  FrameRule platform_frames;
-  Pic small;
-  FrameRule small_frames;
-  Pic block;
-  Pic platform_pieces;
-  Pic block_pieces;
-};
-constexpr EpisodeSolids kEpisodeSolids[] = {
-    // 0: before an episode is chosen, the first episode's look.
-    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
-     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
-    {Pic::PlatformGrass, FrameRule::HalfAnyOfThree, Pic::SmallPlatform, FrameRule::SecondOneInThree,
-     Pic::Block, Pic::PiecesRock, Pic::PiecesBlock},
-    {Pic::PlatformCastle, FrameRule::First, Pic::SmallPlatformMoving, FrameRule::First,
-     Pic::BlockCastle, Pic::PiecesStone, Pic::PiecesStone},
-    {Pic::PlatformGraveyard, FrameRule::EitherOfTwo, Pic::SmallPlatformMoving, FrameRule::First,
-     Pic::GraveStone, Pic::PiecesGrave, Pic::PiecesGrave},
-    {Pic::PlatformIceRock, FrameRule::First, Pic::SmallPlatformIceRock, FrameRule::First,
-     Pic::BlockIce, Pic::PiecesRock, Pic::PiecesIce},
-};
-
-// The thirteen decorations A to M as frames of the decoration picture, and the sets each
-// episode draws from (the ice caves' small platforms take the first two of theirs).
-// Letters shared by several episodes' sets hold things that suit all of them.
+// The thirteen decorations A to M as frames of the decoration picture; each episode's set of
+// letters is in its row of the shaft's table.
 constexpr int kDecorationFrame[13] = {
     0,   // A grass tuft       (episodes 1, 2, 3)
     3,   // B stones           (1, 2, 3)
@@ -85,13 +53,9 @@ constexpr int kDecorationFrame[13] = {
     8,   // L banner pole      (2)
     10,  // M skull            (2)
 };
-constexpr std::string_view kDecorationSets[] = {"ABCDEFG", "ABCDEFG", "ABCGHIJKLM", "ABCJI",
-                                                "DEJK"};
-constexpr int kSmallIceCavesDecorations = 2;
+const EpisodeShaft& shaft_of(const Entity& e) { return episode_shaft(game(e).state.lvl); }
 
-int episode_of(const Entity& e) { return std::clamp(game(e).state.lvl, 0, 4); }
-
-const EpisodeSolids& look(const Entity& e) { return kEpisodeSolids[episode_of(e)]; }
+const EpisodeSolids& look(const Entity& e) { return shaft_of(e).solids; }
 
 bool chance(Random& r, double percent) { return r.random(100) < percent; }
 
@@ -127,7 +91,7 @@ void give_row_point(objSolid& s, PlatformRow& row, bool moving) {
 // Decorations along a platform: `count` of them from the episode's set (or its first `limit`).
 void place_decorations(objSolid& s, int count, int limit) {
   Random& r = s.game().random();
-  std::string_view set = kDecorationSets[episode_of(s)];
+  std::string_view set = shaft_of(s).decorations;
   if (limit > 0 && size_t(limit) < set.size()) set = set.substr(0, size_t(limit));
   const double w = s.world().view.width;
   for (int i = 0; i < count; ++i) {
@@ -189,7 +153,7 @@ void objSolid::on_timer(int n) {
 
 void objSolid::decorate() {
   // Snow caps lie along the top of every solid of the ice caves but the blocks.
-  if (episode_of(*this) != 4 || is<objBlock>()) return;
+  if (!shaft_of(*this).snow_caps || is<objBlock>()) return;
   Random& r = game().random();
   const bool rides = is<objMovingPlatform>();
   double sx = left_edge() + kEdgeMargin;
@@ -284,7 +248,7 @@ void objSmallPlatform::on_create() {
 void objSmallPlatform::decorate() {
   objSolid::decorate();
   const int count = int(game().random().irandom_range(0, 2));
-  place_decorations(*this, count, episode_of(*this) == 4 ? kSmallIceCavesDecorations : 0);
+  place_decorations(*this, count, shaft_of(*this).small_decorations);
   // The icicles under the ice caves' small platforms come with the icicles.
 }
 
