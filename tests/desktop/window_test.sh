@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game in a window under Xvfb (SDL's dummy audio), waits for the menu, presses
-# keys with xdotool and checks the screenshots: the menu's sky, the Halloween episode chosen
-# with key 3, a run started with Enter and paused with the back key, and a clean quit.
+# keys with xdotool and checks the screenshots: the menu's sky, full screen on and off with
+# F11 and Alt+Enter (the picture centred each time), the Halloween episode chosen with key 3,
+# a run started with Enter and paused with the back key, and a clean quit.
 #   window_test.sh PATH_TO_GLACIMO
 set -u
 game=$1
@@ -34,6 +35,23 @@ wait_for_colour() {  # colour, seconds
   echo "colour #$1 never appeared"; return 1
 }
 colours() { convert "$work/shot.png" -format %k info:; }
+# The window's size and where the picture sits in it (what is not the dark border), as
+# "window WxH picture WxH+X+Y".
+placement() {
+  local size box
+  size=$(identify -format %wx%h "$work/shot.png" 2>/dev/null) || return 1
+  box=$(convert "$work/shot.png" -bordercolor '#141018' -border 1 -format %@ info: 2>/dev/null) ||
+    return 1
+  local x=${box#*+}; local y=${x#*+}; x=${x%+*}
+  echo "window $size picture ${box%%+*}+$((x - 1))+$((y - 1))"
+}
+wait_for_placement() {  # the placement, seconds
+  for _ in $(seq $(($2 * 4))); do
+    shot && [ "$(placement)" = "$1" ] && return 0
+    sleep 0.25
+  done
+  echo "wanted $1, saw $(placement)"; return 1
+}
 fail() { echo "FAIL: $*"; cp "$work/shot.png" /tmp/glacimo-window-test-failure.png 2>/dev/null; exit 1; }
 
 for _ in $(seq 100); do
@@ -46,6 +64,18 @@ wait_for_colour 68B8E6 30 || fail "the menu's sky never showed"   # after the in
 [ "$(colours)" -gt 1 ] || fail "the menu is one colour"
 # No window manager runs here: give the window the keyboard focus ourselves.
 xdotool windowfocus --sync "$window" || fail "the window cannot take the focus"
+
+# Full screen and back, with either key: on this 800 x 1000 screen the view fits three times,
+# centred; back in the window it fills the window again.
+windowed="window 540x960 picture 540x960+0+0"
+screen="window 800x1000 picture 540x960+130+20"
+wait_for_placement "$windowed" 2 || fail "the picture does not fill the window at the start"
+for keys in F11 alt+Return; do
+  xdotool key $keys
+  wait_for_placement "$screen" 5 || fail "$keys: the picture is not centred in full screen"
+  xdotool key $keys
+  wait_for_placement "$windowed" 5 || fail "$keys twice: the picture is not back in the window"
+done
 
 xdotool key 3
 wait_for_colour 76428A 5 || fail "key 3 did not choose the Halloween episode"

@@ -13,6 +13,7 @@
 
 #include "platform/desktop/desktop_loop.hpp"
 #include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/sdl_window_manager.hpp"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -62,6 +63,8 @@ struct SdlPlatform::Impl {
   Letterbox box;
   bool vsync = false;
   bool fullscreen = false;
+  bool covering_screen = false;  // full screen made by the game, where no window manager can
+  SDL_Rect windowed{};           // the window's place and size before full screen
   bool quit = false;
   bool focus_lost = false;
   SdlInput input;
@@ -121,10 +124,50 @@ struct SdlPlatform::Impl {
     input.set_geometry(box, ww, wh, dw, dh);
   }
 
+  // A window manager that frames the window but does not tell SDL the frame's size (twm)
+  // places the frame where the window was asked to go: the window lands lower by the title
+  // bar, and lower again after every toggle. One more move by the difference puts it there.
+  void move_window(int x, int y) {
+    SDL_SetWindowPosition(window, x, y);
+    int got_x = x, got_y = y;
+    SDL_GetWindowPosition(window, &got_x, &got_y);
+    if (got_x != x || got_y != y) SDL_SetWindowPosition(window, 2 * x - got_x, 2 * y - got_y);
+  }
+
   void toggle_fullscreen() { set_fullscreen(!fullscreen); }
   void set_fullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-      fullscreen = on;
+    if (on == fullscreen) return;
+    if (on) {
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      if (window_manager_does_fullscreen(window)) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+      } else {
+        // SDL would take the screen's size for the window's while nothing resizes it, so the
+        // game covers the screen itself, borderless.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0)
+          return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        move_window(screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        covering_screen = true;
+      }
+    } else if (covering_screen) {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      move_window(windowed.x, windowed.y);
+      covering_screen = false;
+    } else {
+      if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+      // SDL still gives the screen's size when the window manager has not sized the window
+      // back yet (or nothing does, as on SDL's dummy display); asking for the old size makes
+      // SDL read the window's real one, and the picture is placed for that.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      if (w != windowed.w || h != windowed.h) SDL_SetWindowSize(window, windowed.w, windowed.h);
+    }
+    fullscreen = on;
   }
 
   // The window's own keys; true when the event was one of them.

@@ -98,29 +98,20 @@ class SdlPlatformTest : public testing::Test {
     return px;
   }
 
-  fs::path folder_;
-  std::unique_ptr<SdlPlatform> platform_;
-  bool last_poll_ = true;
-};
-
-Uint32 rgba(int r, int g, int b) {
-  return Uint32(r) << 24 | Uint32(g) << 16 | Uint32(b) << 8 | 255;
-}
-
-TEST_F(SdlPlatformTest, ThePictureIsScaledByWholeStepsAndCentredOnTheBorder) {
-  SdlPlatform& p = open();
-  // A frame whose every pixel tells where it came from.
-  Image frame(kViewWidth, kViewHeight);
-  for (int y = 0; y < kViewHeight; ++y)
-    for (int x = 0; x < kViewWidth; ++x)
-      frame.at(x, y) = {std::uint8_t(x), std::uint8_t(y & 255), std::uint8_t(y >> 8 ? 200 : 100),
-                        255};
-  auto check = [&](int want_scale, int want_x, int want_y) {
-    poll();  // takes the resize
-    p.present(frame);
+  // Polls (taking any resize), presents a frame whose every pixel tells where it came from,
+  // and checks the window's pixels: the picture at the place and scale given, the border
+  // everywhere else.
+  void expect_picture(int want_scale, int want_x, int want_y) {
+    Image frame(kViewWidth, kViewHeight);
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = 0; x < kViewWidth; ++x)
+        frame.at(x, y) = {std::uint8_t(x), std::uint8_t(y & 255), std::uint8_t(y >> 8 ? 200 : 100),
+                          255};
+    poll();
+    platform_->present(frame);
     int w = 0, h = 0;
     const std::vector<Uint32> px = read_window(w, h);
-    const Letterbox b = p.letterbox();
+    const Letterbox b = platform_->letterbox();
     EXPECT_EQ(b.scale, want_scale);
     EXPECT_EQ(b.x, want_x);
     EXPECT_EQ(b.y, want_y);
@@ -136,7 +127,18 @@ TEST_F(SdlPlatformTest, ThePictureIsScaledByWholeStepsAndCentredOnTheBorder) {
         wrong += px[size_t(y) * size_t(w) + size_t(x)] != want;
       }
     EXPECT_EQ(wrong, 0) << "window " << w << "x" << h;
-  };
+  }
+  static Uint32 rgba(int r, int g, int b) {
+    return Uint32(r) << 24 | Uint32(g) << 16 | Uint32(b) << 8 | 255;
+  }
+
+  fs::path folder_;
+  std::unique_ptr<SdlPlatform> platform_;
+  bool last_poll_ = true;
+};
+
+TEST_F(SdlPlatformTest, ThePictureIsScaledByWholeStepsAndCentredOnTheBorder) {
+  SdlPlatform& p = open();
   // The window starts at 3x, or at the largest whole multiple that fits a smaller screen
   // (the dummy display is 1024 x 768).
   SDL_Rect usable;
@@ -146,13 +148,46 @@ TEST_F(SdlPlatformTest, ThePictureIsScaledByWholeStepsAndCentredOnTheBorder) {
   SDL_GetWindowSize(p.sdl_window(), &w, &h);
   EXPECT_EQ(w, kViewWidth * start);
   EXPECT_EQ(h, kViewHeight * start);
-  check(start, 0, 0);
+  expect_picture(start, 0, 0);
   SDL_SetWindowSize(p.sdl_window(), 540, 960);
-  check(3, 0, 0);
+  expect_picture(3, 0, 0);
   SDL_SetWindowSize(p.sdl_window(), 1000, 700);
-  check(2, 320, 30);
+  expect_picture(2, 320, 30);
   SDL_SetWindowSize(p.sdl_window(), 1280, 1024);
-  check(3, 370, 32);
+  expect_picture(3, 370, 32);
+}
+
+// Nothing resizes the window on SDL's dummy display, as under X when the window manager does
+// not: SDL takes the screen's size for the window's in full screen and used to keep it after.
+TEST_F(SdlPlatformTest, LeavingFullScreenPutsTheWindowBackWithThePictureCentred) {
+  SdlPlatform& p = open();
+  SDL_Rect screen;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  ASSERT_EQ(screen.w, 1024);
+  ASSERT_EQ(screen.h, 768);
+  SDL_SetWindowSize(p.sdl_window(), 1000, 700);  // the player's size comes back, not the first
+  expect_picture(2, 320, 30);
+  for (const bool f11 : {true, true, false, false}) {  // F11 twice, then Alt+Enter twice
+    const bool was = p.fullscreen();
+    key(f11 ? SDLK_F11 : SDLK_RETURN, true, f11 ? 0 : KMOD_RALT);
+    key(f11 ? SDLK_F11 : SDLK_RETURN, false, f11 ? 0 : KMOD_RALT);
+    poll();
+    ASSERT_NE(p.fullscreen(), was);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(p.sdl_window(), &w, &h);
+    if (p.fullscreen()) {
+      EXPECT_EQ(w, 1024);
+      EXPECT_EQ(h, 768);
+      expect_picture(2, 332, 64);
+    } else {
+      EXPECT_EQ(w, 1000);
+      EXPECT_EQ(h, 700);
+      expect_picture(2, 320, 30);
+    }
+  }
+  // A resize after all the toggles still places the picture.
+  SDL_SetWindowSize(p.sdl_window(), 540, 960);
+  expect_picture(3, 0, 0);
 }
 
 TEST_F(SdlPlatformTest, KeyboardKeysAndTheWindowsOwnKeys) {
