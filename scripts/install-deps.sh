@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config clang-format
+  clang libclang-rt-14-dev # the sanitizer build, and its sanitizer runtimes
   libsdl2-dev libx11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick

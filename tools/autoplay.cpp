@@ -6,15 +6,18 @@
 //            [--max-frames F] [--max-entities E] [--shots PREFIX [--shot-every N]]
 //
 // Run i plays with seed S + i (modulo 2^64). A run ends when the penguin is removed, or after F
-// frames of play (3 minutes by default; such a run reports end=other and capped=1). With
+// frames of play (3 minutes by default; such a run reports end=other and capped=1). The run's
+// line ends with world=, a digest of where every entity was on every frame of the run: two
+// builds that play it alike print the same line, down to the last dust puff. With
 // --max-entities the program fails (exit status 1) if the live entities ever outnumber E. With
-// --shots the first run's frame is written as PREFIX_<frame>.png every N frames (60 by default);
-// a picture that cannot be written fails the program (exit status 1).
+// --shots the first run's frame is written as PREFIX_<frame>.png every N frames (60 by
+// default); a picture that cannot be written fails the program (exit status 1).
 //
 // Numbers are read strictly (episode 1..4, runs, frames and N at least 1, E at least 0, S any
 // 64-bit number); a bad or missing value, an unknown option or a --shots prefix whose folder
 // cannot be written to stops the program with exit status 2 before it plays.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -314,12 +317,31 @@ class Bot {
   std::vector<std::pair<double, double>> spans_;
 };
 
+// FNV-1a over the places of every entity, frame by frame.
+struct WorldDigest {
+  std::uint64_t value = 0xcbf29ce484222325ull;
+  void add(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    for (int i = 0; i < 64; i += 8) {
+      value ^= (bits >> i) & 0xff;
+      value *= 0x100000001b3ull;
+    }
+  }
+  void add_frame(const World& w) {
+    w.each_entity([&](const Entity& e) {
+      add(e.x);
+      add(e.y);
+    });
+  }
+};
+
 struct RunResult {
   double depth = 0, score = 0, kills = 0;
   long long frames = 0;
   std::string end = "other";
   bool capped = false;
   std::string unsaved;  // the picture that could not be written, which ends the run
+  WorldDigest world;
 };
 
 struct Costs {
@@ -382,6 +404,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
 
     if (!penguin_gone) {
       ++result.frames;
+      result.world.add_frame(w);
       level = w.first<objLevel>();
       if (w.first<objPlayer>() == nullptr) {
         penguin_gone = true;
@@ -438,9 +461,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "autoplay: could not write \"%s\"\n", r.unsaved.c_str());
       return 1;
     }
-    std::printf("run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f frames=%lld end=%s%s\n",
-                o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills,
-                r.frames, r.end.c_str(), r.capped ? " capped=1" : "");
+    std::printf(
+        "run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f frames=%lld end=%s%s "
+        "world=%016llx\n",
+        o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills, r.frames,
+        r.end.c_str(), r.capped ? " capped=1" : "", static_cast<unsigned long long>(r.world.value));
     std::fflush(stdout);
   }
   const double fps = costs.seconds > 0 ? double(costs.frames) / costs.seconds : 0;

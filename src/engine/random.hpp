@@ -1,5 +1,7 @@
 // The game's random generator. Its own algorithm (xoshiro256**) rather than the standard
 // library's distributions, so a seed gives the same run on every compiler and machine.
+// For that, two draws never share one call's arguments or one operator's operands (the compiler
+// picks their order there): each goes into its own named local first.
 #pragma once
 
 #include <cassert>

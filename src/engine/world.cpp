@@ -14,6 +14,12 @@ namespace {
   std::fprintf(stderr, "glacimo: %s: %.*s\n", what, int(name.size()), name.data());
   std::abort();
 }
+
+// The touch grid's cell (column or row) at `offset` from its corner, clamped to the `count`
+// cells while still a double: a box far outside the grid would overflow an int.
+int grid_cell(double offset, double cell, int count) {
+  return int(std::clamp(offset / cell, 0.0, double(count - 1)));
+}
 }  // namespace
 
 World::World(Engine* engine) : engine_(engine), families_(kMaxKinds) {
@@ -299,22 +305,27 @@ void World::build_touch_grid() {
   g.cell = 32;
   g.x0 = x0;
   g.y0 = y0;
+  // Counted in doubles until they fit: entities spread wide enough need more cells than an int
+  // holds at 32 px.
+  double cols = 1, rows = 1;
   auto fit = [&] {
-    g.cols = std::max(1, int(std::ceil((x1 - x0) / g.cell)) + 1);
-    g.rows = std::max(1, int(std::ceil((y1 - y0) / g.cell)) + 1);
+    cols = std::ceil((x1 - x0) / g.cell) + 1;
+    rows = std::ceil((y1 - y0) / g.cell) + 1;
   };
   fit();
-  while (double(g.cols) * g.rows > kMaxCells) {
+  while (cols * rows > kMaxCells) {
     g.cell *= 2;
     fit();
   }
+  g.cols = int(cols);
+  g.rows = int(rows);
   const size_t cells = size_t(g.cols) * size_t(g.rows);
   g.cell_start.assign(cells + 1, 0);
   auto range = [&](const Box& b, int& c0, int& c1, int& r0, int& r1) {
-    c0 = std::clamp(int((b.left - g.x0) / g.cell), 0, g.cols - 1);
-    c1 = std::clamp(int((b.right - g.x0) / g.cell), 0, g.cols - 1);
-    r0 = std::clamp(int((b.top - g.y0) / g.cell), 0, g.rows - 1);
-    r1 = std::clamp(int((b.bottom - g.y0) / g.cell), 0, g.rows - 1);
+    c0 = grid_cell(b.left - g.x0, g.cell, g.cols);
+    c1 = grid_cell(b.right - g.x0, g.cell, g.cols);
+    r0 = grid_cell(b.top - g.y0, g.cell, g.rows);
+    r1 = grid_cell(b.bottom - g.y0, g.cell, g.rows);
   };
   for (const Box& b : g.boxes) {
     int c0, c1, r0, r1;
@@ -350,10 +361,10 @@ void World::touches(Entity& e) {
   // Candidates from the cells under the entity's box, each once, in creation order.
   ++g.query;
   g.candidates.clear();
-  const int c0 = std::clamp(int((b.left - g.x0) / g.cell), 0, g.cols - 1);
-  const int c1 = std::clamp(int((b.right - g.x0) / g.cell), 0, g.cols - 1);
-  const int r0 = std::clamp(int((b.top - g.y0) / g.cell), 0, g.rows - 1);
-  const int r1 = std::clamp(int((b.bottom - g.y0) / g.cell), 0, g.rows - 1);
+  const int c0 = grid_cell(b.left - g.x0, g.cell, g.cols);
+  const int c1 = grid_cell(b.right - g.x0, g.cell, g.cols);
+  const int r0 = grid_cell(b.top - g.y0, g.cell, g.rows);
+  const int r1 = grid_cell(b.bottom - g.y0, g.cell, g.rows);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const size_t cell = size_t(r) * g.cols + c;

@@ -55,9 +55,9 @@ void scatter_flames(Entity& from, double x, double y) {
   const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
   const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
   for (int i = 0; i < n; ++i) {
-    auto& p = from.world().create<objSolidPiece>(
-        x + double(r.irandom_range(-kFlameSpread, kFlameSpread)),
-        y + double(r.irandom_range(-kFlameSpread, kFlameSpread)));
+    const double dy = double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    const double dx = double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    auto& p = from.world().create<objSolidPiece>(x + dx, y + dy);
     p.sprite = flame;
     p.image_speed = kFlameAnimation;
     p.outline = true;

@@ -386,8 +386,9 @@ void objSlime::on_destroy() {
   Random& r = game().random();
   const Sprite* pieces = enemy_picture(*this, EnemyPic::SlimePieces);
   for (int i = 0; i < kSlimePieces; ++i) {
-    auto& p = w.create<objSolidPiece>(x + double(r.irandom_range(-kPieceSpread, kPieceSpread)),
-                                      y - double(r.irandom_range(0, kPieceRise)));
+    const double rise = double(r.irandom_range(0, kPieceRise));
+    const double spread = double(r.irandom_range(-kPieceSpread, kPieceSpread));
+    auto& p = w.create<objSolidPiece>(x + spread, y - rise);
     p.sprite = pieces;
     p.image_index = double(r.irandom(pieces->frame_count() - 1));
     p.gravity = kPieceGravity;

@@ -64,7 +64,8 @@ void objSpikeyBall::on_create() {
   origin_x = x;
   origin_y = y;
   angle = double(r.irandom(360));
-  rotation = double(r.irandom_range(kRotationMin, kRotationMax)) * (r.irandom(1) == 0 ? -1 : 1);
+  const double spin = double(r.irandom_range(kRotationMin, kRotationMax));
+  rotation = r.irandom(1) == 0 ? -spin : spin;
   length = double(r.irandom_range(kLengthMin, kLengthMax));
   refreshSpeed();
 }

@@ -31,6 +31,12 @@ class objBall : public Entity {
 class objHeavyBall : public objBall {  // inherits the touch handler
   GLACIMO_KIND(objHeavyBall, objBall)
 };
+class objFlinger : public Entity {  // throws the balls it touches far off
+  GLACIMO_KIND(objFlinger, Entity)
+ public:
+  static void declare_kind(KindBuilder<objFlinger>& k) { k.touch<objBall, &objFlinger::fling>(); }
+  void fling(objBall& b) { b.x = 1e15; }
+};
 
 struct MotionTest : ::testing::Test {
   Engine engine{nullptr, nullptr};
@@ -172,6 +178,32 @@ TEST_F(MotionTest, TouchHandlersRunWhileOverlappingAndAreInherited) {
   brick.destroy();
   frames(1);
   EXPECT_EQ(ball.hits, 4);
+}
+
+// Entities spread wider than an int counts pixels still touch what they overlap.
+TEST_F(MotionTest, TouchesHoldWithEntitiesFarApart) {
+  static const Sprite block = test::make_block(16, 16);
+  world.create<objBrick>(0, 8).sprite = &block;
+  auto& ball = world.create<objBall>(0, 0);
+  ball.sprite = &block;
+  auto& far_ball = world.create<objBall>(1e15, -1e15);
+  far_ball.sprite = &block;
+  world.create<objWall>(-1e15, 1e15).sprite = &block;
+  frames(1);
+  EXPECT_EQ(ball.hits, 1);
+  EXPECT_EQ(far_ball.hits, 0);
+}
+
+// A ball thrown far off the grid in the middle of the frame's touches finds nothing there.
+TEST_F(MotionTest, ABoxCarriedOffTheGridTouchesNothing) {
+  static const Sprite block = test::make_block(16, 16);
+  world.create<objFlinger>(0, 0).sprite = &block;
+  auto& ball = world.create<objBall>(0, 4);
+  ball.sprite = &block;
+  world.create<objWall>(0, 8).sprite = &block;
+  frames(1);
+  EXPECT_EQ(ball.x, 1e15);
+  EXPECT_EQ(ball.hits, 0);
 }
 
 }  // namespace

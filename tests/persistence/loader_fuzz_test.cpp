@@ -25,10 +25,14 @@ class Mutator {
     switch (pick(4)) {
       case 0:
         return mutate_bytes(stored_file(sample, prefix_number()));
-      case 1:
-        return stored_file(mutate_items(sample), prefix_number());
-      case 2:
-        return ini_text(encode(sample, prefix_number()).substr(0, 8) + noise(kBase64, 60));
+      case 1: {
+        const int prefix = prefix_number();
+        return stored_file(mutate_items(sample), prefix);
+      }
+      case 2: {
+        const std::string tail = noise(kBase64, 60);
+        return ini_text(encode(sample, prefix_number()).substr(0, 8) + tail);
+      }
       default: {
         std::string file = pick(2) ? "[A]\nA=" : "";
         std::string bytes;
@@ -94,9 +98,12 @@ class Mutator {
         case 2:
           items.insert(items.begin() + static_cast<long>(at), items[at]);
           break;
-        default:
-          items[at].insert(static_cast<size_t>(pick(static_cast<long long>(items[at].size()) + 1)),
-                           1, static_cast<char>(0x20 + pick(95)));
+        default: {
+          const auto c = static_cast<char>(0x20 + pick(95));
+          const auto where =
+              static_cast<size_t>(pick(static_cast<long long>(items[at].size()) + 1));
+          items[at].insert(where, 1, c);
+        }
       }
     }
     std::string out;

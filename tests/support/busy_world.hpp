@@ -39,11 +39,14 @@ inline const Sprite& busy_ball_sprite() {
 inline void fill_busy_world(Engine& engine, int n) {
   Random r(1234);
   for (int i = 0; i < n; ++i) {
-    auto& b = engine.world().create<objBusyBall>(r.random(engine.world().view.width),
-                                                 r.random(engine.world().view.height));
+    // One draw a statement, so every compiler fills the same world.
+    const double by = r.random(engine.world().view.height);
+    const double bx = r.random(engine.world().view.width);
+    auto& b = engine.world().create<objBusyBall>(bx, by);
     b.sprite = &busy_ball_sprite();
     b.image_speed = 0.1;
-    b.set_motion(r.random(360), r.random_range(0.5, 2));
+    const double push = r.random_range(0.5, 2);
+    b.set_motion(r.random(360), push);
     b.depth = r.irandom_range(-10, 10);
   }
 }

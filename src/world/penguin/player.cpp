@@ -105,8 +105,11 @@ void objPlayer::on_end_step() {
         if (b != nullptr) x += b->hspeed;
       }
       const double run = std::fabs(hspeed);
-      if (run > 1 && chance(r, 10 + 2 * run))
-        dust(x + double(r.irandom_range(-2, 2)), y - double(r.irandom_range(2, 4)));
+      if (run > 1 && chance(r, 10 + 2 * run)) {
+        const double rise = double(r.irandom_range(2, 4));
+        const double spread = double(r.irandom_range(-2, 2));
+        dust(x + spread, y - rise);
+      }
     }
   } else {
     vspeed += g;
@@ -389,8 +392,9 @@ void objPlayer::jump() {
   jump_delay = 100;
   if (ground) {
     for (int i = 0; i < 4; ++i) {
-      auto& puff = world().create<objDust>(x + double(r.irandom_range(-5, 5)),
-                                           y - double(r.irandom_range(0, 4)));
+      const double rise = double(r.irandom_range(0, 4));
+      const double spread = double(r.irandom_range(-5, 5));
+      auto& puff = world().create<objDust>(x + spread, y - rise);
       puff.hspeed = r.random_range(-0.2, 0.2);
       puff.vspeed = r.random_range(-0.2, 0);
     }
