@@ -35,8 +35,6 @@ constexpr double kSmokeAnimation = 0.1, kSmokeRiseMax = 0.25;
 constexpr double kFireAnimation = 0.3;
 constexpr double kSkullSmokeBehind = 5, kSkullFireBehind = 1;
 
-constexpr int kFlamesMin = 4, kFlamesMax = 6;
-constexpr double kFlameSpread = 8, kFlameAnimation = 0.5;
 constexpr double kFlameBand = 32;  // flames only this far below the view at most
 
 double random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
@@ -48,20 +46,6 @@ double run_time_bonus(const objEnemy& e) {
 }
 
 }  // namespace
-
-void scatter_flames(Entity& from, double x, double y) {
-  Random& r = from.engine().random();
-  const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
-  const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
-  for (int i = 0; i < n; ++i) {
-    auto& p = from.world().create<objSolidPiece>(
-        x + double(r.irandom_range(-kFlameSpread, kFlameSpread)),
-        y + double(r.irandom_range(-kFlameSpread, kFlameSpread)));
-    p.sprite = flame;
-    p.image_speed = kFlameAnimation;
-    p.outline = true;
-  }
-}
 
 // --- objBat -------------------------------------------------------------------------------
 

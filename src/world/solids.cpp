@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
+#include "world/enemy.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
@@ -32,6 +33,8 @@ constexpr double kMovingStartSpeed = 0.5;
 constexpr double kPieceGravity = 0.15, kPieceFriction = 0.025, kPieceMaxPush = 2;
 constexpr double kPieceBounce = 0.25;
 constexpr int kPieceFrames = 10;  // frames 0..10 of a debris picture
+constexpr int kFlamesMin = 4, kFlamesMax = 6;
+constexpr double kFlameSpread = 8, kFlameAnimation = 0.5;
 
 // How a platform picks the frame of its picture.
 enum class FrameRule {
@@ -417,6 +420,21 @@ void objSolidPiece::touch_solid(objSolid&) {
     return;
   }
   bounce_off_solids(*this, kPieceBounce);
+}
+
+void scatter_flames(Entity& from, double x, double y) {
+  Random& r = from.engine().random();
+  const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
+  const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
+  for (int i = 0; i < n; ++i) {
+    // The two draws one after the other, so that every compiler scatters the flames alike.
+    const double fx = x + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    const double fy = y + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    auto& piece = from.world().create<objSolidPiece>(fx, fy);
+    piece.sprite = flame;
+    piece.image_speed = kFlameAnimation;
+    piece.outline = true;
+  }
 }
 
 // --- objSnow --------------------------------------------------------------------------------

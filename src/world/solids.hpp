@@ -121,6 +121,10 @@ class objSolidPiece : public objEntity {
   void touch_solid(objSolid& solid);
 };
 
+// 4 to 6 flame pieces scattered up to 8 px about (x, y): what a burning thing leaves (a
+// fireball or a flying skull in view, the demon penguin turning skeleton).
+void scatter_flames(Entity& from, double x, double y);
+
 class objSnow : public objEntity {
   GLACIMO_KIND(objSnow, objEntity)
  public:
