@@ -259,13 +259,7 @@ void objHopper::on_end_step() {
   // 2.
   if (!ground) vspeed += grav;
   // 3. Up against a wall.
-  if (objSolid* s = solid_at(*this, x + hspeed, y)) {
-    Box b;
-    const double half = box(b) ? x - b.left : 0;
-    const double middle = (s->left_edge() + s->right_edge()) / 2;
-    x = x > middle ? s->right_edge() + half + 1 : s->left_edge() - half - 1;
-    hspeed = 0;
-  }
+  if (push_out_of_wall(*this) != nullptr) hspeed = 0;
   // 4. A ceiling, or the ground to land on.
   if (solid_at(*this, x, y + vspeed) != nullptr) {
     if (vspeed <= 0) {

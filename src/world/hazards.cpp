@@ -172,9 +172,7 @@ void objSpikeyBlock::on_end_step() {
     bool collided = false;
     Box b;
     box(b);
-    if (objSolid* s = solid_at(*this, x + hspeed, y)) {
-      const double middle = (s->left_edge() + s->right_edge()) / 2;
-      x = x > middle ? s->right_edge() + (x - b.left) + 1 : s->left_edge() - (x - b.left) - 1;
+    if (push_out_of_wall(*this) != nullptr) {
       collided = true;
     } else if (b.right - 1 > w.view.width) {
       x = w.view.width - kEdgeReset;

@@ -185,14 +185,7 @@ void objPlayer::move_against_solids() {
   const GlobalState& s = game().state;
 
   // Sideways: pushed out on the side of the solid's middle it stands on.
-  if (objSolid* solid = solid_at(*this, x + hspeed, y)) {
-    Box b;
-    const double half = box(b) ? x - b.left : 0;
-    const double middle = (solid->left_edge() + solid->right_edge()) / 2;
-    if (x > middle)
-      x = solid->right_edge() + half + 1;
-    else
-      x = solid->left_edge() - half - 1;
+  if (objSolid* solid = push_out_of_wall(*this)) {
     hspeed = 0;
     if (solid->is<objBlock>() && s.penguinsmash) {
       solid->destroy();
