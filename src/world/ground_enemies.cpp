@@ -243,18 +243,9 @@ void objHopper::setup() {
 void objHopper::on_end_step() {
   World& w = world();
   // 1. Standing, and carried by what it stands on.
-  if (ground) {
-    objSolid* a = solid_at_point(*this, x - kProbe, y + 1);
-    objSolid* b = solid_at_point(*this, x + kProbe, y + 1);
-    if (a == nullptr && b == nullptr) {
-      ground = false;
-      starts_falling();
-    } else if (a == b) {
-      x += a->hspeed;
-    } else {
-      if (a != nullptr) x += a->hspeed;
-      if (b != nullptr) x += b->hspeed;
-    }
+  if (ground && !ride_ground(*this, kProbe)) {
+    ground = false;
+    starts_falling();
   }
   // 2.
   if (!ground) vspeed += grav;

@@ -39,6 +39,19 @@ objSolid* solid_at_point(const Entity& e, double px, double py) {
   return e.world().at_point<objSolid>(px, py, &e);
 }
 
+bool ride_ground(Entity& e, double probe) {
+  objSolid* a = solid_at_point(e, e.x - probe, e.y + 1);
+  objSolid* b = solid_at_point(e, e.x + probe, e.y + 1);
+  if (a == nullptr && b == nullptr) return false;
+  if (a == b) {
+    e.x += a->hspeed;
+  } else {
+    if (a != nullptr) e.x += a->hspeed;
+    if (b != nullptr) e.x += b->hspeed;
+  }
+  return true;
+}
+
 objSolid* push_out_of_wall(Entity& e) {
   objSolid* s = solid_at(e, e.x + e.hspeed, e.y);
   if (s == nullptr) return nullptr;

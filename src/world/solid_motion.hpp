@@ -15,6 +15,11 @@ inline bool place_free(const Entity& e, double px, double py) {
 // The first solid whose box holds the point.
 objSolid* solid_at_point(const Entity& e, double px, double py);
 
+// Standing: the solids under the entity's feet, felt `probe` px either side of it just below,
+// carry it sideways by their speed (once, when one solid lies under both). False when there is
+// nothing under its feet.
+bool ride_ground(Entity& e, double probe);
+
 // Up against a wall: when the entity's next step sideways (by its hspeed) would overlap a solid,
 // it is put just outside that solid, on the side of the solid's middle that it is on. The
 // solid, or null when the way is free; what becomes of the speed is the caller's.

@@ -91,18 +91,10 @@ void objPlayer::on_end_step() {
 
   // Standing, and carried by what it stands on.
   if (ground) {
-    objSolid* a = solid_at_point(*this, x - kProbe, y + 1);
-    objSolid* b = solid_at_point(*this, x + kProbe, y + 1);
-    if (a == nullptr && b == nullptr) {
+    if (!ride_ground(*this, kProbe)) {
       ground = false;
       jump_delay = 0;
     } else {
-      if (a == b) {
-        x += a->hspeed;
-      } else {
-        if (a != nullptr) x += a->hspeed;
-        if (b != nullptr) x += b->hspeed;
-      }
       const double run = std::fabs(hspeed);
       if (run > 1 && chance(r, 10 + 2 * run))
         dust(x + double(r.irandom_range(-2, 2)), y - double(r.irandom_range(2, 4)));
