@@ -10,7 +10,6 @@
 #include "frame/game.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
-#include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/solid_motion.hpp"
 #include "world/solids.hpp"
@@ -31,9 +30,7 @@ constexpr double kBlockFriction = 0.05;
 constexpr double kRebound = -0.1;
 constexpr double kEdgeReset = 8;
 
-constexpr double kDebrisMargin = 6;
-constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
-constexpr double kDebrisOffset = 4, kDebrisSideLimit = 2;
+constexpr double kDebrisMargin = 6;  // the debris spreads this far past the box
 
 double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -121,19 +118,8 @@ void objSpikeyBallOrigin::on_create() {
 void objBreakingHazard::on_destroy() {
   Box b;
   if (!in_visible_band(kPartsBand) || !box(b)) return;
-  World& w = world();
-  Random& r = game().random();
-  const Sprite* piece = picture(*this, Pic::PiecesBlock);
-  const double x_from = std::max(kDebrisSideLimit, b.left - kDebrisMargin);
-  const double x_to = std::min(w.view.width - kDebrisSideLimit, b.right - 1 + kDebrisMargin);
-  const double y_from = b.top - kDebrisMargin, y_to = b.bottom - 1 + kDebrisMargin;
-  for (double px = x_from; px <= x_to;
-       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
-    for (double py = y_from; py <= y_to;
-         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
-      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
-      w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset).sprite = piece;
-    }
+  scatter_debris(*this, b.left - kDebrisMargin, b.top - kDebrisMargin, b.right - 1 + kDebrisMargin,
+                 b.bottom - 1 + kDebrisMargin, picture(*this, Pic::PiecesBlock));
 }
 
 // --- objSpikeyBlock -----------------------------------------------------------------------

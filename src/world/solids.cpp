@@ -23,7 +23,7 @@ namespace {
 constexpr double kRecreateOffset = 79;  // a broken platform comes back this far past the edge
 constexpr double kBreakBand = 32;       // a solid breaks visibly down to this far below the view
 constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
-constexpr double kDebrisOffset = 4;
+constexpr double kDebrisOffset = 4, kDebrisSideLimit = 2;
 constexpr double kSnowChance = 35;
 constexpr int kSnowStepMax = 32;
 constexpr double kEdgeMargin = 8;           // snow caps keep this far inside the ends
@@ -222,20 +222,7 @@ void objSolid::break_apart() {
     child->destroy();
   }
 
-  Random& r = game().random();
-  const double x_from = std::max(2.0, left_edge());
-  const double x_to = std::min(w.view.width - 2, right_edge());
-  const double y_from = top_edge(), y_to = bottom_edge();
-  for (double px = x_from; px <= x_to;
-       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
-    for (double py = y_from; py <= y_to;
-         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
-      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
-      if (piece != nullptr) {
-        auto& p = w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset);
-        p.sprite = piece;
-      }
-    }
+  scatter_debris(*this, left_edge(), top_edge(), right_edge(), bottom_edge(), piece);
 }
 
 // --- objPlatform ----------------------------------------------------------------------------
@@ -420,6 +407,22 @@ void objSolidPiece::touch_solid(objSolid&) {
     return;
   }
   bounce_off_solids(*this, kPieceBounce);
+}
+
+void scatter_debris(Entity& from, double left, double top, double right, double bottom,
+                    const Sprite* piece) {
+  World& w = from.world();
+  Random& r = from.engine().random();
+  const double x_from = std::max(kDebrisSideLimit, left);
+  const double x_to = std::min(w.view.width - kDebrisSideLimit, right);
+  for (double px = x_from; px <= x_to;
+       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
+    for (double py = top; py <= bottom;
+         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
+      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
+      if (piece != nullptr)
+        w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset).sprite = piece;
+    }
 }
 
 void scatter_flames(Entity& from, double x, double y) {

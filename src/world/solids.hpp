@@ -121,6 +121,12 @@ class objSolidPiece : public objEntity {
   void touch_solid(objSolid& solid);
 };
 
+// What a solid or a hazard broken in view leaves: down columns 5 to 11 px apart across
+// left..right, every 5 to 11 px from top to bottom (the ends included), a dust puff and, unless
+// `piece` is null, a debris piece of that picture; the columns keep 2 px inside the view.
+void scatter_debris(Entity& from, double left, double top, double right, double bottom,
+                    const Sprite* piece);
+
 // 4 to 6 flame pieces scattered up to 8 px about (x, y): what a burning thing leaves (a
 // fireball or a flying skull in view, the demon penguin turning skeleton).
 void scatter_flames(Entity& from, double x, double y);
