@@ -107,6 +107,12 @@ void objEnemy::move_turning_at_sides(double v) {
   }
 }
 
+void objEnemy::step_back_and_turn() {
+  x = xprevious;
+  y = yprevious;
+  right = -right;
+}
+
 void objEnemy::declare_kind(KindBuilder<objEnemy>& k) {
   k.touch<objPlayer, &objEnemy::touch_player>();
 }

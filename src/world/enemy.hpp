@@ -101,6 +101,9 @@ class objEnemy : public objEntity {
   // Moves on at `v` px per frame the way it faces, turning 8 px in from either side edge
   // (walkers on their patrol, bats across the shaft).
   void move_turning_at_sides(double v);
+  // Met a block: back to where it was before this frame's move, and about turn (walkers,
+  // slimes and bats).
+  void step_back_and_turn();
 };
 
 // A frozen enemy's change of speed: slower with the freeze upgrade, never below standing.

@@ -74,11 +74,7 @@ void objBat::on_end_step() {
   move_turning_at_sides(v);
 }
 
-void objBat::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objBat::touch_block(objBlock&) { step_back_and_turn(); }
 
 // --- The bobbing flyers -------------------------------------------------------------------
 

@@ -91,11 +91,7 @@ void objWalker::patrol() {
   }
 }
 
-void objWalker::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objWalker::touch_block(objBlock&) { step_back_and_turn(); }
 
 void objCrab::on_create() {
   objEnemy::on_create();
@@ -359,11 +355,7 @@ void objSlime::on_timer(int n) {
   right = facing(*this, *p);
 }
 
-void objSlime::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objSlime::touch_block(objBlock&) { step_back_and_turn(); }
 
 void objSlime::on_destroy() {
   if (!in_visible_band(kCountBand)) return;

@@ -1,10 +1,11 @@
 // The enemy base and the ground enemies through the frame loop: the knock-out's body and its
-// direction, the visible band, the freeze slowdown, stop-time, the patrol's turns, the yetis'
-// states and the slime's chase and splatter.
+// direction, the visible band, the freeze slowdown, stop-time, the patrol's turns (at the side
+// edges, a platform's ends and blocks), the yetis' states and the slime's chase and splatter.
 #include <cmath>
 
 #include "world/bodies.hpp"
 #include "world/enemy_arena.hpp"
+#include "world/flying_enemies.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 
@@ -120,6 +121,29 @@ TEST(Patrol, ACrabTurnsFivePixelsInsideItsPlatformsEnd) {
   crab.right = inner_right ? 1 : -1;
   a.run.until([&] { return crab.right != (inner_right ? 1 : -1); }, 60);
   EXPECT_NEAR(crab.x, end + crab.right * crab.spd, 1e-9);
+}
+
+TEST(Patrol, ACrabOrABatMeetingABlockStepsBackToWhereItWasAndTurns) {
+  for (const bool bat : {false, true}) {
+    EnemyArena a;
+    const double x = a.open_x();
+    auto& block = a.make<objBlock>(x + 12, 304);
+    ASSERT_TRUE(block.alive());
+    objEnemy& e = bat ? static_cast<objEnemy&>(a.make<objBat>(x, 320))
+                      : static_cast<objEnemy&>(a.make<objCrab>(x, 320));
+    e.platform = a.under(x)->handle();
+    e.right = 1;
+    double before = e.x;
+    for (int i = 0; i < 2 * kFramesPerSecond && e.right == 1; ++i) {
+      before = e.x;
+      a.run.frames(1);
+    }
+    ASSERT_EQ(e.right, -1) << bat;
+    EXPECT_GT(before, x) << bat;    // it walked up to the block
+    EXPECT_EQ(e.x, before) << bat;  // and stands where the frame found it
+    a.run.frames(2);
+    EXPECT_LT(e.x, before) << bat;  // then walks away
+  }
 }
 
 TEST(Yetis, AnAngryYetiDoublesItsSpeedOnceWhenThePenguinIsLevel) {
