@@ -49,4 +49,7 @@ class Random {
   std::uint64_t seed_ = 0;
 };
 
+// True `percent` times in a hundred (0 never, 100 always), by one draw of random(100).
+inline bool chance(Random& r, double percent) { return r.random(100) < percent; }
+
 }  // namespace glacimo

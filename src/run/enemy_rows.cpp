@@ -39,8 +39,6 @@ constexpr double kWalrusDepth = 500, kWalrusChance = 10;
 constexpr double kSpikesDepth = 200, kSpikesChance = 6;
 constexpr double kSpikesWidth = 16, kSpikesClear = 8;
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 // Ice-caves walkers by depth, deepest first.
 struct WalkerTier {
   double below;  // deeper than this many metres

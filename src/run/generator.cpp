@@ -34,8 +34,6 @@ constexpr double kCloudSpread = 64;
 constexpr double kVariationChance = 5;
 constexpr int kFinishedRunsForVariations = 5;
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 // The pacing counters that count rows down in each episode.
 using Counter = double objLevel::*;
 constexpr Counter kEpisode1Counters[] = {&objLevel::starready, &objLevel::freezeready,

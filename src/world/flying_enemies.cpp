@@ -87,7 +87,7 @@ void objBobbing::puff_smoke(double depth_offset) {
   if (timestop == 1) return;
   smoke += 1;
   Random& r = game().random();
-  if (smoke > kSmokeEvery && r.random(100) < kSmokeChance) {
+  if (smoke > kSmokeEvery && chance(r, kSmokeChance)) {
     auto& puff = world().create<objDust>(x, y);
     if (smoke_ != nullptr) puff.sprite = smoke_;
     puff.image_blend = kSmokeTint;
@@ -181,7 +181,7 @@ void objFlyingSkull::on_end_step() {
   if (timestop == 1) return;
   fire += 1;
   Random& r = game().random();
-  if (fire > kFireEvery && r.random(100) < kFireChance) {
+  if (fire > kFireEvery && chance(r, kFireChance)) {
     auto& trail = world().create<objDust>(x, y);
     trail.sprite = small_fire_;
     trail.image_speed = kFireAnimation;

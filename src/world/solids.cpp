@@ -94,8 +94,6 @@ int episode_of(const Entity& e) { return std::clamp(game(e).state.lvl, 0, 4); }
 
 const EpisodeSolids& look(const Entity& e) { return kEpisodeSolids[episode_of(e)]; }
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 double pick_frame(Random& r, FrameRule rule) {
   switch (rule) {
     case FrameRule::HalfAnyOfThree:

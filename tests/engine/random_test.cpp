@@ -53,6 +53,19 @@ TEST(Random, RealRangeIsHalfOpenAndUniform) {
   EXPECT_NEAR(sum / 20000, 0, 0.2);
 }
 
+TEST(Random, AChanceIsOneDrawBelowThePercent) {
+  for (double percent : {0.0, 0.5, 10.0, 35.0, 99.5, 100.0}) {
+    Random r(13), same(13);
+    int yes = 0;
+    for (int i = 0; i < 10000; ++i) {
+      const bool c = chance(r, percent);
+      EXPECT_EQ(c, same.random(100) < percent);  // the same draw, so runs keep their numbers
+      yes += c;
+    }
+    EXPECT_NEAR(yes, percent * 100, 150) << percent;
+  }
+}
+
 TEST(Random, ChooseAndShuffleAreUniform) {
   Random r(11);
   std::map<int, int> chosen;

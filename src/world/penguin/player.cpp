@@ -41,8 +41,6 @@ constexpr int kBubbleBlinkFrames = 2 * kFramesPerSecond;
 
 int sign_of(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 }  // namespace
 
 objRun* objPlayer::run() const { return find_run(*this); }
