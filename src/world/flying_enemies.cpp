@@ -39,12 +39,6 @@ constexpr double kFlameBand = 32;  // flames only this far below the view at mos
 
 double random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
 
-// Time makes the enemies of a long run faster.
-double run_time_bonus(const objEnemy& e) {
-  const objRun* lv = e.run();
-  return lv != nullptr ? lv->time * 0.001 : 0;
-}
-
 }  // namespace
 
 // --- objBat -------------------------------------------------------------------------------

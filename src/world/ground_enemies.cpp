@@ -55,11 +55,6 @@ int pick(Random& r, const int (&table)[N]) {
 
 int random_side(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
 
-double run_time_bonus(const objEnemy& e) {
-  const objRun* lv = e.run();
-  return lv != nullptr ? lv->time * 0.001 : 0;
-}
-
 int facing(const Entity& self, const Entity& toward) { return toward.x > self.x ? 1 : -1; }
 
 }  // namespace

@@ -70,6 +70,27 @@ TEST(EnemySpeed, TheFreezeSlowsByItsUpgradeButNeverBelowStanding) {
     EXPECT_NEAR(freeze_slowdown(c.spd, c.freezespeed), c.change, 1e-12) << c.spd;
 }
 
+TEST(EnemySpeed, ALongRunMakesNewCrabsAndBatsFasterUpToTheirTop) {
+  EnemyArena a;
+  const double x = a.open_x();
+  struct Case {
+    bool bat;
+    double seconds, least, most;  // the speed's range for enemies made that far into the run
+  };
+  for (const Case& c :
+       {Case{false, 0, 0.25, 0.5}, Case{false, 300, 0.55, 0.8}, Case{false, 1000, 1, 1},
+        Case{true, 0, 0.4, 0.5}, Case{true, 300, 0.7, 0.8}, Case{true, 1000, 1, 1}}) {
+    a.run.level().time = c.seconds;
+    for (int i = 0; i < 20; ++i) {
+      objEnemy& e = c.bat ? static_cast<objEnemy&>(a.make<objBat>(x, 280))
+                          : static_cast<objEnemy&>(a.make<objCrab>(x, 320));
+      EXPECT_GE(e.spd, c.least) << c.bat << " " << c.seconds;
+      EXPECT_LE(e.spd, c.most) << c.bat << " " << c.seconds;
+      e.destroy();
+    }
+  }
+}
+
 TEST(EnemySpeed, StopTimeHoldsACrabAndItWalksOnAtItsSpeedAfterwards) {
   EnemyArena a;
   auto& crab = a.make<objCrab>(a.open_x(), 320);
