@@ -176,12 +176,12 @@ void objEnemy::on_destroy() { knock_out(); }
 int body_side(const Entity& self, const Entity* other, Random& r) {
   if (self.hspeed != 0) return self.hspeed > 0 ? 1 : -1;
   if (other != nullptr && other->hspeed != 0) return other->hspeed > 0 ? 1 : -1;
-  return r.irandom(1) == 0 ? -1 : 1;
+  return random_sign(r);
 }
 
 objDeadEntity& make_body(Entity& from, int side, double lift) {
   auto& body = from.world().create<objDeadEntity>(from.x, from.y - lift);
-  if (side == 0) side = from.engine().random().irandom(1) == 0 ? -1 : 1;
+  if (side == 0) side = random_sign(from.engine().random());
   body.hspeed = kBodySideSpeed * side;
   body.vspeed = -kBodyRise;
   return body;

@@ -37,8 +37,6 @@ constexpr double kSkullSmokeBehind = 5, kSkullFireBehind = 1;
 
 constexpr double kFlameBand = 32;  // flames only this far below the view at most
 
-double random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
-
 }  // namespace
 
 // --- objBat -------------------------------------------------------------------------------
@@ -48,7 +46,7 @@ void objBat::on_create() {
   Random& r = game().random();
   outline = false;
   set_picture(game().state.lvl == 3 ? EnemyPic::FlyingEye : EnemyPic::Bat);
-  right = int(random_sign(r));
+  right = random_sign(r);
   spd = std::min(kBatSpeedTop, r.random_range(kBatSpeedMin, kBatSpeedMax) + run_time_bonus(*this));
   image_speed = spd;
   refreshSpeed();

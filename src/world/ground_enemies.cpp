@@ -53,8 +53,6 @@ int pick(Random& r, const int (&table)[N]) {
   return table[r.irandom(static_cast<long long>(N) - 1)];
 }
 
-int random_side(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
-
 int facing(const Entity& self, const Entity& toward) { return toward.x > self.x ? 1 : -1; }
 
 }  // namespace
@@ -65,7 +63,7 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
   Random& r = game().random();
   outline = false;
   set_picture(look);
-  right = random_side(r);
+  right = random_sign(r);
   spd = std::min(top, r.random_range(from, to) + run_time_bonus(*this));
   image_speed = spd * kWalkAnimation;
 }
@@ -220,7 +218,7 @@ void objAngryYeti::on_destroy() {
 
 void objHopper::setup() {
   outline = false;
-  right = random_side(game().random());
+  right = random_sign(game().random());
   max_spd = kHopTop;
   pow = kHopPush;
   grav = kHopGravity;

@@ -60,7 +60,9 @@ void objSpikeyBall::on_create() {
   origin_x = x;
   origin_y = y;
   angle = double(r.irandom(360));
-  rotation = double(r.irandom_range(kRotationMin, kRotationMax)) * (r.irandom(1) == 0 ? -1 : 1);
+  // The speed is drawn before its sign, one after the other, so that every compiler agrees.
+  const double turn = double(r.irandom_range(kRotationMin, kRotationMax));
+  rotation = turn * random_sign(r);
   length = double(r.irandom_range(kLengthMin, kLengthMax));
   refreshSpeed();
 }
