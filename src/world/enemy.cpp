@@ -115,11 +115,6 @@ void objEnemy::set_picture(EnemyPic p) {
   mask = &enemy_shape(p);
 }
 
-bool objEnemy::in_visible_band(double below) const {
-  const View& v = world().view;
-  return y > v.top() && y < v.bottom() + below;
-}
-
 double freeze_slowdown(double spd, int freezespeed) {
   const double f = freezespeed;
   return std::max(-spd, -0.1 - 0.05 * f - spd * 0.1 * f);

@@ -87,8 +87,6 @@ class objEnemy : public objEntity {
   // most.
   virtual void mark_penguin_body(objPlayer& /*penguin*/, objDeadEntity& /*body*/) {}
 
-  // y below the view's top edge and above its bottom edge + `below`.
-  bool in_visible_band(double below) const;
   objRun* run() const;
   double drawn_offset_x() const;
   double drawn_offset_y() const;

@@ -177,11 +177,6 @@ double objSolid::bottom_edge() const {
   return box(b) ? b.bottom - 1 : y;
 }
 
-bool objSolid::in_visible_band(double below) const {
-  const View& v = world().view;
-  return y > v.top() && y < v.bottom() + below;
-}
-
 void objSolid::on_timer(int n) {
   if (n == 0) decorate();
 }
@@ -248,7 +243,7 @@ void objPlatform::on_end_step() { give_row_point(*this, *this, false); }
 void objPlatform::on_destroy() {
   objSolid::on_destroy();
   const View& v = world().view;
-  if (!(y > v.top() && y < v.bottom())) return;
+  if (!in_visible_band(0)) return;
   const double nx = right == 1 ? v.width + kRecreateOffset : -kRecreateOffset;
   auto& again = world().create<objPlatform>(nx, y);
   again.got_point = got_point;

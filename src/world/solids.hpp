@@ -43,7 +43,6 @@ class objSolid : public objEntity {
   double right_edge() const;
   double top_edge() const;
   double bottom_edge() const;
-  bool in_visible_band(double below) const;
 
  protected:
   // The picture with its outline twin, the solid's shape from the game's geometry.
