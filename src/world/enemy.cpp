@@ -77,13 +77,16 @@ const Sprite* enemy_picture(const Entity& e, EnemyPic p) { return table().pictur
 void objEnemy::move_turning_at_sides(double v) {
   constexpr double kSideMargin = 8;
   hspeed = right * v;
-  const double w = world().view.width;
-  if (x < kSideMargin) {
+  turn_within(kSideMargin, world().view.width - kSideMargin, v);
+}
+
+void objEnemy::turn_within(double lo, double hi, double v) {
+  if (x < lo) {
     right = -right;
-    x = kSideMargin + right * v;
-  } else if (x > w - kSideMargin) {
+    x = lo + right * v;
+  } else if (x > hi) {
     right = -right;
-    x = w - kSideMargin + right * v;
+    x = hi + right * v;
   }
 }
 

@@ -99,6 +99,9 @@ class objEnemy : public objEntity {
   // Moves on at `v` px per frame the way it faces, turning 8 px in from either side edge
   // (walkers on their patrol, bats across the shaft).
   void move_turning_at_sides(double v);
+  // Gone past `lo` or `hi` on its walk at `v` px per frame: it turns about and stands a step
+  // back inside (the side edges, a walker's platform).
+  void turn_within(double lo, double hi, double v);
   // Met a block: back to where it was before this frame's move, and about turn (walkers,
   // slimes and bats).
   void step_back_and_turn();

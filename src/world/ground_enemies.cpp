@@ -71,17 +71,8 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
 void objWalker::patrol() {
   const double v = spd + spd_plus;
   move_turning_at_sides(v);
-  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform))) {
-    const double left_limit = p->left_edge() + kPlatformInset;
-    const double right_limit = p->right_edge() - kPlatformInset;
-    if (x < left_limit) {
-      right = -right;
-      x = left_limit + right * v;
-    } else if (x > right_limit) {
-      right = -right;
-      x = right_limit + right * v;
-    }
-  }
+  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform)))
+    turn_within(p->left_edge() + kPlatformInset, p->right_edge() - kPlatformInset, v);
 }
 
 void objWalker::touch_block(objBlock&) { step_back_and_turn(); }
@@ -259,17 +250,20 @@ void objHopper::on_end_step() {
   if (solid_at(*this, x + hspeed, y + vspeed) != nullptr) hspeed = 0;
   hspeed = std::clamp(hspeed, -max_spd, max_spd);
   // 7. The side edges.
-  const double width = w.view.width;
-  if (x < kSideMargin) {
-    right = -right;
-    hspeed = -hspeed;
-    x = kSideMargin + hspeed;
-  } else if (x > width - kSideMargin) {
-    right = -right;
-    hspeed = -hspeed;
-    x = width - kSideMargin + hspeed;
-  }
+  bounce_within(kSideMargin, w.view.width - kSideMargin);
   after_physics();
+}
+
+void objHopper::bounce_within(double lo, double hi) {
+  if (x < lo) {
+    right = -right;
+    hspeed = -hspeed;
+    x = lo + hspeed;
+  } else if (x > hi) {
+    right = -right;
+    hspeed = -hspeed;
+    x = hi + hspeed;
+  }
 }
 
 void objHopper::on_animation_end() {
@@ -317,19 +311,8 @@ void objSlime::hops_again() { sprite = walk_; }
 void objSlime::after_physics() {
   if (mode != 0) return;
   // Keeping to its platform, until the penguin is level with it or below.
-  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform))) {
-    const double left_limit = p->left_edge() + kPlatformInset;
-    const double right_limit = p->right_edge() - kPlatformInset;
-    if (x < left_limit) {
-      right = -right;
-      hspeed = -hspeed;
-      x = left_limit + hspeed;
-    } else if (x > right_limit) {
-      right = -right;
-      hspeed = -hspeed;
-      x = right_limit + hspeed;
-    }
-  }
+  if (const auto* p = static_cast<const objSolid*>(world().resolve(platform)))
+    bounce_within(p->left_edge() + kPlatformInset, p->right_edge() - kPlatformInset);
   if (const objPlayer* pl = world().first<objPlayer>();
       pl != nullptr && pl->y > y - kLevelWithSlime) {
     mode = 2;

@@ -251,6 +251,29 @@ TEST_F(Slimes, APenguinNotYetLevelLeavesItOnItsPlatform) {
   EXPECT_EQ(slime->mode, 0);
 }
 
+TEST_F(Slimes, ItTurnsFivePixelsInsideItsPlatformsEndOrEightInsideTheViewsEdge) {
+  const double w = a.run.view().width;
+  ASSERT_GT(a.right->right_edge(), w);  // the right platform reaches beyond the view
+  objSolid* inner = a.left->right_edge() > 90 ? a.left : a.right;
+  const bool inner_right = inner == a.left;
+  struct Case {
+    objSolid* platform;
+    int out;       // the way it hops toward the limit
+    double limit;  // where it turns
+  };
+  for (const Case& c : {Case{inner, inner_right ? 1 : -1,
+                             inner_right ? inner->right_edge() - 5 : inner->left_edge() + 5},
+                        Case{a.right, 1, w - 8}}) {
+    slime->platform = c.platform->handle();
+    slime->x = c.limit - 3 * c.out;
+    slime->right = c.out;
+    slime->hspeed = c.out;
+    ASSERT_GT(a.run.until([&] { return slime->right == -c.out; }, 60), 0) << c.limit;
+    EXPECT_LT(slime->hspeed * c.out, 0) << c.limit;  // its push turned with it
+    EXPECT_DOUBLE_EQ(slime->x, c.limit + slime->hspeed) << c.limit;
+  }
+}
+
 TEST_F(Slimes, ItRidesAMovingPlatform) {
   auto& ride = a.run.world().create<objMovingPlatform>(90, 200);
   ride.target_hspeed = ride.hspeed = 0.5;
