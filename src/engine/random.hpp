@@ -51,4 +51,9 @@ class Random {
   std::uint64_t seed_ = 0;
 };
 
+// -1 or 1, each with even chance, by one draw of irandom(1).
+inline int random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
+// True `percent` times in a hundred (0 never, 100 always), by one draw of random(100).
+inline bool chance(Random& r, double percent) { return r.random(100) < percent; }
+
 }  // namespace glacimo

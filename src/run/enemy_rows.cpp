@@ -40,8 +40,6 @@ constexpr double kWalrusDepth = 500, kWalrusChance = 10;
 constexpr double kSpikesDepth = 200, kSpikesChance = 6;
 constexpr double kSpikesWidth = 16, kSpikesClear = 8;
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 // A whole x in from..to, drawn again while `inside` holds (a few times at most).
 template <typename Inside>
 bool draw_x(Random& r, double from, double to, Inside inside, double& out) {

@@ -36,8 +36,6 @@ constexpr double kCloudSpread = 64;
 constexpr double kVariationChance = 5;
 constexpr int kFinishedRunsForVariations = 5;
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 }  // namespace
 
 void objLevel::init_generator() {

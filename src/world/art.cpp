@@ -1,6 +1,5 @@
 #include "world/art.hpp"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
@@ -12,17 +11,10 @@ namespace glacimo {
 
 namespace {
 
-struct PicGeometry {
-  Pic id;
-  const char* name;
-  int frames, width, height, origin_x, origin_y;
-  PixelBox box;
-};
-
 // The geometry of every role; the art follows it. Platforms are 8 px thick: icicles hang from
 // 8 px below a platform's top, and a 16 px block must fit under the row above at the short
 // separation of 25 px.
-constexpr PicGeometry kPictures[] = {
+constexpr PictureGeometry<Pic> kPictures[] = {
     {Pic::PenguinIdle, "spr_penguin_idle", 4, 16, 16, 8, 16, {2, 3, 13, 15}},
     {Pic::PenguinRun, "spr_penguin_run", 6, 16, 16, 8, 16, {2, 3, 13, 15}},
     {Pic::PenguinJump, "spr_penguin_jump", 4, 16, 16, 8, 16, {2, 3, 13, 15}},
@@ -58,20 +50,9 @@ constexpr PicGeometry kPictures[] = {
     {Pic::HitEffect, "spr_hiteffect", 4, 16, 16, 8, 8, {1, 1, 14, 14}},
     {Pic::Skull, "spr_skull", 1, 32, 32, 16, 16, {0, 0, 31, 31}},
 };
-static_assert(std::size(kPictures) == size_t(Pic::Count), "every role needs its geometry");
 
-const PicGeometry& geometry_of(Pic p) {
-  const PicGeometry& s = kPictures[size_t(p)];
-  assert(s.id == p && "the picture table is out of order");
-  return s;
-}
-
-const std::array<Sprite, size_t(Pic::Count)>& stand_ins() {
-  static const std::array<Sprite, size_t(Pic::Count)> all = [] {
-    std::array<Sprite, size_t(Pic::Count)> a;
-    for (const PicGeometry& s : kPictures) a[size_t(s.id)] = stand_in_for(s);
-    return a;
-  }();
+const auto& table() {
+  static const PictureTable all(kPictures);
   return all;
 }
 
@@ -82,19 +63,15 @@ const Assets* assets_of(const Entity& e) {
 
 }  // namespace
 
-const Sprite& stand_in(Pic p) { return stand_ins()[size_t(p)]; }
+const Sprite& stand_in(Pic p) { return table().stand_in(p); }
 
-const Sprite* picture(const Entity& e, Pic p) {
-  if (const Assets* a = assets_of(e))
-    if (const Sprite* s = a->find_sprite(geometry_of(p).name)) return s;
-  return &stand_in(p);
-}
+const Sprite* picture(const Entity& e, Pic p) { return table().picture(e, p); }
 
 const Sprite* outline_picture(const Entity& e, Pic p) {
   const Assets* a = assets_of(e);
   if (a == nullptr) return nullptr;
   char name[64];
-  std::snprintf(name, sizeof name, "%s_outline", geometry_of(p).name);
+  std::snprintf(name, sizeof name, "%s_outline", table().name(p));
   return a->find_sprite(name);
 }
 

@@ -6,6 +6,9 @@
 // Look pictures up when an entity is created and keep the pointer; never per frame.
 #pragma once
 
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/assets/sprite.hpp"
@@ -55,22 +58,6 @@ enum class Pic {
   Count
 };
 
-// A stand-in for a missing picture, from a table row with the picture's geometry (name,
-// frames, width, height, origin_x, origin_y, box): frames of no pixels, so it animates and
-// collides like the picture and draws nothing.
-template <typename Geometry>
-Sprite stand_in_for(const Geometry& g) {
-  Sprite s;
-  s.name = g.name;
-  s.width = g.width;
-  s.height = g.height;
-  s.origin_x = g.origin_x;
-  s.origin_y = g.origin_y;
-  s.box = g.box;
-  s.frames.assign(size_t(g.frames), Image());
-  return s;
-}
-
 // The picture for a role: the asset, or its stand-in. Never null.
 const Sprite* picture(const Entity& e, Pic p);
 // The stand-in alone: the geometry the game gives the role, used as collision mask so that
@@ -80,6 +67,51 @@ const Sprite& stand_in(Pic p);
 const Sprite* outline_picture(const Entity& e, Pic p);
 // A picture outside the table (pickups, enemies, overlays of later parts); null when missing.
 const Sprite* find_picture(const Entity& e, std::string_view name);
+
+// A row of a picture table: a role, its picture's name and the geometry the game gives it; the
+// art follows the geometry.
+template <typename Role>
+struct PictureGeometry {
+  Role id;
+  const char* name;
+  int frames, width, height, origin_x, origin_y;
+  PixelBox box;
+};
+
+// A picture table with a row for every role up to Role::Count, in the roles' order, and the
+// stand-in of every row: frames of no pixels, so that a missing picture animates and collides
+// like the picture and draws nothing. The run's pictures (Pic) and the enemies' (EnemyPic) each
+// have one.
+template <typename Role, size_t N>
+class PictureTable {
+ public:
+  explicit PictureTable(const PictureGeometry<Role> (&rows)[N]) : rows_(rows) {
+    static_assert(N == size_t(Role::Count), "every role needs its geometry");
+    for (size_t i = 0; i < N; ++i) {
+      const PictureGeometry<Role>& g = rows[i];
+      assert(g.id == Role(i) && "the picture table is out of order");
+      Sprite& s = stand_ins_[i];
+      s.name = g.name;
+      s.width = g.width;
+      s.height = g.height;
+      s.origin_x = g.origin_x;
+      s.origin_y = g.origin_y;
+      s.box = g.box;
+      s.frames.assign(size_t(g.frames), Image());
+    }
+  }
+  const char* name(Role r) const { return rows_[size_t(r)].name; }
+  const Sprite& stand_in(Role r) const { return stand_ins_[size_t(r)]; }
+  // The asset of the role's name, or the stand-in. Never null.
+  const Sprite* picture(const Entity& e, Role r) const {
+    if (const Sprite* s = find_picture(e, name(r))) return s;
+    return &stand_in(r);
+  }
+
+ private:
+  const PictureGeometry<Role>* rows_;
+  std::array<Sprite, N> stand_ins_;
+};
 
 const SoundBuffer* find_sound(const Entity& e, std::string_view name);
 const SoundBuffer* find_music(const Entity& e, std::string_view name);

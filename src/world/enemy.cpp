@@ -1,8 +1,6 @@
 #include "world/enemy.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cassert>
 
 #include "engine/assets/sprite.hpp"
 #include "engine/gfx/canvas.hpp"
@@ -27,15 +25,8 @@ constexpr Color kFrozenTint{104, 184, 230};
 constexpr double kSparkleMargin = 4;  // sparkles over the box enlarged this much
 constexpr double kSparkleInFront = 10;
 
-struct EnemyPicSpec {
-  EnemyPic id;
-  const char* name;
-  int frames, width, height, origin_x, origin_y;
-  PixelBox box;
-};
-
 // The geometry of every enemy picture; the art follows it.
-constexpr EnemyPicSpec kPictures[] = {
+constexpr PictureGeometry<EnemyPic> kPictures[] = {
     {EnemyPic::Crab, "spr_crab", 4, 16, 12, 8, 12, {1, 2, 14, 11}},
     {EnemyPic::BlueCrab, "spr_bluecrab", 4, 16, 12, 8, 12, {1, 2, 14, 11}},
     {EnemyPic::YetiStand, "spr_yeti_stand", 2, 20, 22, 10, 22, {3, 3, 16, 21}},
@@ -70,42 +61,40 @@ constexpr EnemyPicSpec kPictures[] = {
     {EnemyPic::SkeletonJump, "spr_skeleton_jump", 4, 16, 16, 8, 16, {2, 3, 13, 15}},
     {EnemyPic::PenguinBurning, "spr_penguin_burning", 3, 16, 16, 8, 8, {2, 2, 13, 13}},
 };
-static_assert(std::size(kPictures) == size_t(EnemyPic::Count), "every role needs its geometry");
 
-const std::array<Sprite, size_t(EnemyPic::Count)>& stand_ins() {
-  static const std::array<Sprite, size_t(EnemyPic::Count)> all = [] {
-    std::array<Sprite, size_t(EnemyPic::Count)> a;
-    for (const EnemyPicSpec& s : kPictures) {
-      assert(&s - kPictures == ptrdiff_t(s.id) && "the picture table is out of order");
-      a[size_t(s.id)] = stand_in_for(s);
-    }
-    return a;
-  }();
+const auto& table() {
+  static const PictureTable all(kPictures);
   return all;
 }
 
 }  // namespace
 
-const Sprite& enemy_shape(EnemyPic p) { return stand_ins()[size_t(p)]; }
+const Sprite& enemy_shape(EnemyPic p) { return table().stand_in(p); }
 
-const Sprite* enemy_picture(const Entity& e, EnemyPic p) {
-  if (const Sprite* s = find_picture(e, kPictures[size_t(p)].name)) return s;
-  return &enemy_shape(p);
-}
+const Sprite* enemy_picture(const Entity& e, EnemyPic p) { return table().picture(e, p); }
 
 // --- objEnemy -----------------------------------------------------------------------------
 
 void objEnemy::move_turning_at_sides(double v) {
   constexpr double kSideMargin = 8;
   hspeed = right * v;
-  const double w = world().view.width;
-  if (x < kSideMargin) {
+  turn_within(kSideMargin, world().view.width - kSideMargin, v);
+}
+
+void objEnemy::turn_within(double lo, double hi, double v) {
+  if (x < lo) {
     right = -right;
-    x = kSideMargin + right * v;
-  } else if (x > w - kSideMargin) {
+    x = lo + right * v;
+  } else if (x > hi) {
     right = -right;
-    x = w - kSideMargin + right * v;
+    x = hi + right * v;
   }
+}
+
+void objEnemy::step_back_and_turn() {
+  x = xprevious;
+  y = yprevious;
+  right = -right;
 }
 
 void objEnemy::declare_kind(KindBuilder<objEnemy>& k) {
@@ -128,11 +117,6 @@ void objEnemy::on_create() {
 void objEnemy::set_picture(EnemyPic p) {
   sprite = enemy_picture(*this, p);
   mask = &enemy_shape(p);
-}
-
-bool objEnemy::in_visible_band(double below) const {
-  const View& v = world().view;
-  return y > v.top() && y < v.bottom() + below;
 }
 
 double freeze_slowdown(double spd, int freezespeed) {
@@ -191,12 +175,12 @@ void objEnemy::on_destroy() { knock_out(); }
 int body_side(const Entity& self, const Entity* other, Random& r) {
   if (self.hspeed != 0) return self.hspeed > 0 ? 1 : -1;
   if (other != nullptr && other->hspeed != 0) return other->hspeed > 0 ? 1 : -1;
-  return r.irandom(1) == 0 ? -1 : 1;
+  return random_sign(r);
 }
 
 objDeadEntity& make_body(Entity& from, int side, double lift) {
   auto& body = from.world().create<objDeadEntity>(from.x, from.y - lift);
-  if (side == 0) side = from.engine().random().irandom(1) == 0 ? -1 : 1;
+  if (side == 0) side = random_sign(from.engine().random());
   body.hspeed = kBodySideSpeed * side;
   body.vspeed = -kBodyRise;
   return body;

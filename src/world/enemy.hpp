@@ -87,8 +87,6 @@ class objEnemy : public objEntity {
   // most.
   virtual void mark_penguin_body(objPlayer& /*penguin*/, objDeadEntity& /*body*/) {}
 
-  // y below the view's top edge and above its bottom edge + `below`.
-  bool in_visible_band(double below) const;
   objRun* run() const;
   double drawn_offset_x() const;
   double drawn_offset_y() const;
@@ -101,6 +99,12 @@ class objEnemy : public objEntity {
   // Moves on at `v` px per frame the way it faces, turning 8 px in from either side edge
   // (walkers on their patrol, bats across the shaft).
   void move_turning_at_sides(double v);
+  // Gone past `lo` or `hi` on its walk at `v` px per frame: it turns about and stands a step
+  // back inside (the side edges, a walker's platform).
+  void turn_within(double lo, double hi, double v);
+  // Met a block: back to where it was before this frame's move, and about turn (walkers,
+  // slimes and bats).
+  void step_back_and_turn();
 };
 
 // A frozen enemy's change of speed: slower with the freeze upgrade, never below standing.

@@ -2,9 +2,15 @@
 
 #include "engine/assets/sprite.hpp"
 #include "engine/gfx/canvas.hpp"
+#include "engine/world.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
+
+bool objEntity::in_visible_band(double below) const {
+  const View& v = world().view;
+  return y > v.top() && y < v.bottom() + below;
+}
 
 void objDrawer::on_draw(Canvas& canvas) {
   // The silhouette uses the stored picture unchanged: no mirroring, scaling or rotation.

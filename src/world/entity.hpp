@@ -18,6 +18,9 @@ class objEntity : public Entity {
   int timestop = 0;  // 1 while stop-time holds it
 
   Game& game() const { return glacimo::game(*this); }
+  // y below the view's top edge and above its bottom edge + `below`: where breaking, knock-outs
+  // and flames show.
+  bool in_visible_band(double below) const;
 };
 
 // Drawn behind the world entities (high depth): black silhouettes of every outlined entity,

@@ -62,7 +62,7 @@ void objExplosion::on_timer(int n) {
       puff.outline = true;
       puff.image_speed *= kFireAnimation;
     }
-    if (r.random(100) < kBigDustChance) {
+    if (chance(r, kBigDustChance)) {
       const double b = double(r.irandom(360));
       auto& big = w.create<objDust>(x + radius * std::cos(rad(b)), y - radius * std::sin(rad(b)));
       big.sprite = big_dust;

@@ -36,33 +36,9 @@ constexpr double kSmokeAnimation = 0.1, kSmokeRiseMax = 0.25;
 constexpr double kFireAnimation = 0.3;
 constexpr double kSkullSmokeBehind = 5, kSkullFireBehind = 1;
 
-constexpr int kFlamesMin = 4, kFlamesMax = 6;
-constexpr double kFlameSpread = 8, kFlameAnimation = 0.5;
 constexpr double kFlameBand = 32;  // flames only this far below the view at most
 
-double random_sign(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
-
-// Time makes the enemies of a long run faster.
-double run_time_bonus(const objEnemy& e) {
-  const objRun* lv = e.run();
-  return lv != nullptr ? lv->time * 0.001 : 0;
-}
-
 }  // namespace
-
-void scatter_flames(Entity& from, double x, double y) {
-  Random& r = from.engine().random();
-  const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
-  const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
-  for (int i = 0; i < n; ++i) {
-    const double dy = double(r.irandom_range(-kFlameSpread, kFlameSpread));
-    const double dx = double(r.irandom_range(-kFlameSpread, kFlameSpread));
-    auto& p = from.world().create<objSolidPiece>(x + dx, y + dy);
-    p.sprite = flame;
-    p.image_speed = kFlameAnimation;
-    p.outline = true;
-  }
-}
 
 // --- objBat -------------------------------------------------------------------------------
 
@@ -71,7 +47,7 @@ void objBat::on_create() {
   Random& r = game().random();
   outline = false;
   set_picture(episode_shaft(game().state.lvl).bat);
-  right = int(random_sign(r));
+  right = random_sign(r);
   spd = std::min(kBatSpeedTop, r.random_range(kBatSpeedMin, kBatSpeedMax) + run_time_bonus(*this));
   image_speed = spd;
   refreshSpeed();
@@ -91,11 +67,7 @@ void objBat::on_end_step() {
   move_turning_at_sides(v);
 }
 
-void objBat::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objBat::touch_block(objBlock&) { step_back_and_turn(); }
 
 // --- The bobbing flyers -------------------------------------------------------------------
 
@@ -108,7 +80,7 @@ void objBobbing::puff_smoke(double depth_offset) {
   if (timestop == 1) return;
   smoke += 1;
   Random& r = game().random();
-  if (smoke > kSmokeEvery && r.random(100) < kSmokeChance) {
+  if (smoke > kSmokeEvery && chance(r, kSmokeChance)) {
     auto& puff = world().create<objDust>(x, y);
     if (smoke_ != nullptr) puff.sprite = smoke_;
     puff.image_blend = kSmokeTint;
@@ -202,7 +174,7 @@ void objFlyingSkull::on_end_step() {
   if (timestop == 1) return;
   fire += 1;
   Random& r = game().random();
-  if (fire > kFireEvery && r.random(100) < kFireChance) {
+  if (fire > kFireEvery && chance(r, kFireChance)) {
     auto& trail = world().create<objDust>(x, y);
     trail.sprite = small_fire_;
     trail.image_speed = kFireAnimation;

@@ -60,7 +60,4 @@ class objFlyingSkull : public objBobbing {
   const Sprite* small_fire_ = nullptr;
 };
 
-// 4 to 6 flame pieces scattered about (x, y).
-void scatter_flames(Entity& from, double x, double y);
-
 }  // namespace glacimo

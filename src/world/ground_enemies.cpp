@@ -53,13 +53,6 @@ int pick(Random& r, const int (&table)[N]) {
   return table[r.irandom(static_cast<long long>(N) - 1)];
 }
 
-int random_side(Random& r) { return r.irandom(1) == 0 ? -1 : 1; }
-
-double run_time_bonus(const objEnemy& e) {
-  const objRun* lv = e.run();
-  return lv != nullptr ? lv->time * 0.001 : 0;
-}
-
 int facing(const Entity& self, const Entity& toward) { return toward.x > self.x ? 1 : -1; }
 
 }  // namespace
@@ -70,7 +63,7 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
   Random& r = game().random();
   outline = false;
   set_picture(look);
-  right = random_side(r);
+  right = random_sign(r);
   spd = std::min(top, r.random_range(from, to) + run_time_bonus(*this));
   image_speed = spd * kWalkAnimation;
 }
@@ -78,24 +71,11 @@ void objWalker::setup(EnemyPic look, double from, double to, double top) {
 void objWalker::patrol() {
   const double v = spd + spd_plus;
   move_turning_at_sides(v);
-  if (const auto* p = world().get(platform)) {
-    const double left_limit = p->left_edge() + kPlatformInset;
-    const double right_limit = p->right_edge() - kPlatformInset;
-    if (x < left_limit) {
-      right = -right;
-      x = left_limit + right * v;
-    } else if (x > right_limit) {
-      right = -right;
-      x = right_limit + right * v;
-    }
-  }
+  if (const auto* p = world().get(platform))
+    turn_within(p->left_edge() + kPlatformInset, p->right_edge() - kPlatformInset, v);
 }
 
-void objWalker::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objWalker::touch_block(objBlock&) { step_back_and_turn(); }
 
 void objCrab::on_create() {
   objEnemy::on_create();
@@ -229,7 +209,7 @@ void objAngryYeti::on_destroy() {
 
 void objHopper::setup() {
   outline = false;
-  right = random_side(game().random());
+  right = random_sign(game().random());
   max_spd = kHopTop;
   pow = kHopPush;
   grav = kHopGravity;
@@ -243,29 +223,14 @@ void objHopper::setup() {
 void objHopper::on_end_step() {
   World& w = world();
   // 1. Standing, and carried by what it stands on.
-  if (ground) {
-    objSolid* a = solid_at_point(*this, x - kProbe, y + 1);
-    objSolid* b = solid_at_point(*this, x + kProbe, y + 1);
-    if (a == nullptr && b == nullptr) {
-      ground = false;
-      starts_falling();
-    } else if (a == b) {
-      x += a->hspeed;
-    } else {
-      if (a != nullptr) x += a->hspeed;
-      if (b != nullptr) x += b->hspeed;
-    }
+  if (ground && !ride_ground(*this, kProbe)) {
+    ground = false;
+    starts_falling();
   }
   // 2.
   if (!ground) vspeed += grav;
   // 3. Up against a wall.
-  if (objSolid* s = solid_at(*this, x + hspeed, y)) {
-    Box b;
-    const double half = box(b) ? x - b.left : 0;
-    const double middle = (s->left_edge() + s->right_edge()) / 2;
-    x = x > middle ? s->right_edge() + half + 1 : s->left_edge() - half - 1;
-    hspeed = 0;
-  }
+  if (push_out_of_wall(*this) != nullptr) hspeed = 0;
   // 4. A ceiling, or the ground to land on.
   if (solid_at(*this, x, y + vspeed) != nullptr) {
     if (vspeed <= 0) {
@@ -285,17 +250,20 @@ void objHopper::on_end_step() {
   if (solid_at(*this, x + hspeed, y + vspeed) != nullptr) hspeed = 0;
   hspeed = std::clamp(hspeed, -max_spd, max_spd);
   // 7. The side edges.
-  const double width = w.view.width;
-  if (x < kSideMargin) {
-    right = -right;
-    hspeed = -hspeed;
-    x = kSideMargin + hspeed;
-  } else if (x > width - kSideMargin) {
-    right = -right;
-    hspeed = -hspeed;
-    x = width - kSideMargin + hspeed;
-  }
+  bounce_within(kSideMargin, w.view.width - kSideMargin);
   after_physics();
+}
+
+void objHopper::bounce_within(double lo, double hi) {
+  if (x < lo) {
+    right = -right;
+    hspeed = -hspeed;
+    x = lo + hspeed;
+  } else if (x > hi) {
+    right = -right;
+    hspeed = -hspeed;
+    x = hi + hspeed;
+  }
 }
 
 void objHopper::on_animation_end() {
@@ -343,19 +311,8 @@ void objSlime::hops_again() { sprite = walk_; }
 void objSlime::after_physics() {
   if (mode != 0) return;
   // Keeping to its platform, until the penguin is level with it or below.
-  if (const auto* p = world().get(platform)) {
-    const double left_limit = p->left_edge() + kPlatformInset;
-    const double right_limit = p->right_edge() - kPlatformInset;
-    if (x < left_limit) {
-      right = -right;
-      hspeed = -hspeed;
-      x = left_limit + hspeed;
-    } else if (x > right_limit) {
-      right = -right;
-      hspeed = -hspeed;
-      x = right_limit + hspeed;
-    }
-  }
+  if (const auto* p = world().get(platform))
+    bounce_within(p->left_edge() + kPlatformInset, p->right_edge() - kPlatformInset);
   if (const objPlayer* pl = world().first<objPlayer>();
       pl != nullptr && pl->y > y - kLevelWithSlime) {
     mode = 2;
@@ -374,11 +331,7 @@ void objSlime::on_timer(int n) {
   right = facing(*this, *p);
 }
 
-void objSlime::touch_block(objBlock&) {
-  x = xprevious;
-  y = yprevious;
-  right = -right;
-}
+void objSlime::touch_block(objBlock&) { step_back_and_turn(); }
 
 void objSlime::on_destroy() {
   if (!in_visible_band(kCountBand)) return;

@@ -89,6 +89,9 @@ class objHopper : public objEnemy {
 
  protected:
   void setup();
+  // Gone past `lo` or `hi`: it turns about, its push with it, and lands that push back inside
+  // (the side edges, a slime's platform).
+  void bounce_within(double lo, double hi);
   virtual double hop_animation() const { return spd; }
   virtual void starts_falling() {}
   virtual void lands() {}

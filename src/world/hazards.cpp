@@ -32,9 +32,7 @@ constexpr double kBlockFriction = 0.05;
 constexpr double kRebound = -0.1;
 constexpr double kEdgeReset = 8;
 
-constexpr double kDebrisMargin = 6;
-constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
-constexpr double kDebrisOffset = 4, kDebrisSideLimit = 2;
+constexpr double kDebrisMargin = 6;  // the debris spreads this far past the box
 
 double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -64,8 +62,9 @@ void objSpikeyBall::on_create() {
   origin_x = x;
   origin_y = y;
   angle = double(r.irandom(360));
-  const double spin = double(r.irandom_range(kRotationMin, kRotationMax));
-  rotation = r.irandom(1) == 0 ? -spin : spin;
+  // The speed is drawn before its sign, one after the other, so that every compiler agrees.
+  const double turn = double(r.irandom_range(kRotationMin, kRotationMax));
+  rotation = turn * random_sign(r);
   length = double(r.irandom_range(kLengthMin, kLengthMax));
   refreshSpeed();
 }
@@ -123,19 +122,8 @@ void objSpikeyBallOrigin::on_create() {
 void objBreakingHazard::on_destroy() {
   Box b;
   if (!in_visible_band(kPartsBand) || !box(b)) return;
-  World& w = world();
-  Random& r = game().random();
-  const Sprite* piece = picture(*this, Pic::PiecesBlock);
-  const double x_from = std::max(kDebrisSideLimit, b.left - kDebrisMargin);
-  const double x_to = std::min(w.view.width - kDebrisSideLimit, b.right - 1 + kDebrisMargin);
-  const double y_from = b.top - kDebrisMargin, y_to = b.bottom - 1 + kDebrisMargin;
-  for (double px = x_from; px <= x_to;
-       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
-    for (double py = y_from; py <= y_to;
-         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
-      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
-      w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset).sprite = piece;
-    }
+  scatter_debris(*this, b.left - kDebrisMargin, b.top - kDebrisMargin, b.right - 1 + kDebrisMargin,
+                 b.bottom - 1 + kDebrisMargin, picture(*this, Pic::PiecesBlock));
 }
 
 // --- objSpikeyBlock -----------------------------------------------------------------------
@@ -174,9 +162,7 @@ void objSpikeyBlock::on_end_step() {
     bool collided = false;
     Box b;
     box(b);
-    if (objSolid* s = solid_at(*this, x + hspeed, y)) {
-      const double middle = (s->left_edge() + s->right_edge()) / 2;
-      x = x > middle ? s->right_edge() + (x - b.left) + 1 : s->left_edge() - (x - b.left) - 1;
+    if (push_out_of_wall(*this) != nullptr) {
       collided = true;
     } else if (b.right - 1 > w.view.width) {
       x = w.view.width - kEdgeReset;

@@ -54,5 +54,8 @@ class objRun : public Entity, public RunStats {
 objRun* find_run(const Entity& any);
 // Its statistics; null outside a run.
 inline RunStats* run_stats(const Entity& any) { return find_run(any); }
+// What the time of a long run adds to an enemy's speed: 0.001 px per frame for every second of
+// play; 0 outside a run.
+double run_time_bonus(const Entity& any);
 
 }  // namespace glacimo

@@ -39,6 +39,29 @@ objSolid* solid_at_point(const Entity& e, double px, double py) {
   return e.world().at_point<objSolid>(px, py, &e);
 }
 
+bool ride_ground(Entity& e, double probe) {
+  objSolid* a = solid_at_point(e, e.x - probe, e.y + 1);
+  objSolid* b = solid_at_point(e, e.x + probe, e.y + 1);
+  if (a == nullptr && b == nullptr) return false;
+  if (a == b) {
+    e.x += a->hspeed;
+  } else {
+    if (a != nullptr) e.x += a->hspeed;
+    if (b != nullptr) e.x += b->hspeed;
+  }
+  return true;
+}
+
+objSolid* push_out_of_wall(Entity& e) {
+  objSolid* s = solid_at(e, e.x + e.hspeed, e.y);
+  if (s == nullptr) return nullptr;
+  Box b;
+  const double half = e.box(b) ? e.x - b.left : 0;
+  const double middle = (s->left_edge() + s->right_edge()) / 2;
+  e.x = e.x > middle ? s->right_edge() + half + 1 : s->left_edge() - half - 1;
+  return s;
+}
+
 void move_contact_solid(Entity& e, double direction, double max_distance) {
   if (!place_free(e, e.x, e.y)) return;
   double dx, dy;

@@ -1,5 +1,5 @@
 // Moving against solid ground: every kind of the solid family blocks, and these are the tests
-// and contact moves the penguin, the debris and the bodies use against it.
+// and contact moves the penguin, the enemies, the debris and the bodies use against it.
 #pragma once
 
 namespace glacimo {
@@ -14,6 +14,16 @@ inline bool place_free(const Entity& e, double px, double py) {
 }
 // The first solid whose box holds the point.
 objSolid* solid_at_point(const Entity& e, double px, double py);
+
+// Standing: the solids under the entity's feet, felt `probe` px either side of it just below,
+// carry it sideways by their speed (once, when one solid lies under both). False when there is
+// nothing under its feet.
+bool ride_ground(Entity& e, double probe);
+
+// Up against a wall: when the entity's next step sideways (by its hspeed) would overlap a solid,
+// it is put just outside that solid, on the side of the solid's middle that it is on. The
+// solid, or null when the way is free; what becomes of the speed is the caller's.
+objSolid* push_out_of_wall(Entity& e);
 
 // Moves the entity toward `direction` (degrees counter-clockwise from the right) in steps of at
 // most one pixel, no further than `max_distance`, stopping just before it would touch a solid.

@@ -8,6 +8,7 @@
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
 #include "frame/kinds_to_come.hpp"
+#include "world/enemy.hpp"
 #include "world/episode_shaft.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
@@ -25,7 +26,7 @@ namespace {
 constexpr double kRecreateOffset = 79;  // a broken platform comes back this far past the edge
 constexpr double kBreakBand = 32;       // a solid breaks visibly down to this far below the view
 constexpr int kDebrisStepMin = 5, kDebrisStepMax = 11;
-constexpr double kDebrisOffset = 4;
+constexpr double kDebrisOffset = 4, kDebrisSideLimit = 2;
 constexpr double kSnowChance = 35;
 constexpr int kSnowStepMax = 32;
 constexpr double kEdgeMargin = 8;           // snow caps keep this far inside the ends
@@ -35,6 +36,8 @@ constexpr double kMovingStartSpeed = 0.5;
 constexpr double kPieceGravity = 0.15, kPieceFriction = 0.025, kPieceMaxPush = 2;
 constexpr double kPieceBounce = 0.25;
 constexpr int kPieceFrames = 10;  // frames 0..10 of a debris picture
+constexpr int kFlamesMin = 4, kFlamesMax = 6;
+constexpr double kFlameSpread = 8, kFlameAnimation = 0.5;
 
 // The thirteen decorations A to M as frames of the decoration picture; each episode's set of
 // letters is in its row of the shaft's table.
@@ -56,8 +59,6 @@ constexpr int kDecorationFrame[13] = {
 const EpisodeShaft& shaft_of(const Entity& e) { return episode_shaft(game(e).state.lvl); }
 
 const EpisodeSolids& look(const Entity& e) { return shaft_of(e).solids; }
-
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
 
 double pick_frame(Random& r, FrameRule rule) {
   switch (rule) {
@@ -142,11 +143,6 @@ double objSolid::bottom_edge() const {
   return box(b) ? b.bottom - 1 : y;
 }
 
-bool objSolid::in_visible_band(double below) const {
-  const View& v = world().view;
-  return y > v.top() && y < v.bottom() + below;
-}
-
 void objSolid::on_timer(int n) {
   if (n == 0) decorate();
 }
@@ -184,20 +180,7 @@ void objSolid::break_apart() {
     child->destroy();
   }
 
-  Random& r = game().random();
-  const double x_from = std::max(2.0, left_edge());
-  const double x_to = std::min(w.view.width - 2, right_edge());
-  const double y_from = top_edge(), y_to = bottom_edge();
-  for (double px = x_from; px <= x_to;
-       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
-    for (double py = y_from; py <= y_to;
-         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
-      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
-      if (piece != nullptr) {
-        auto& p = w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset);
-        p.sprite = piece;
-      }
-    }
+  scatter_debris(*this, left_edge(), top_edge(), right_edge(), bottom_edge(), piece);
 }
 
 // --- objPlatform ----------------------------------------------------------------------------
@@ -225,7 +208,7 @@ void objPlatform::on_end_step() { give_row_point(*this, *this, false); }
 void objPlatform::on_destroy() {
   objSolid::on_destroy();
   const View& v = world().view;
-  if (!(y > v.top() && y < v.bottom())) return;
+  if (!in_visible_band(0)) return;
   const double nx = right == 1 ? v.width + kRecreateOffset : -kRecreateOffset;
   auto& again = world().create<objPlatform>(nx, y);
   again.got_point = got_point;
@@ -381,6 +364,37 @@ void objSolidPiece::touch_solid(objSolid&) {
     return;
   }
   bounce_off_solids(*this, kPieceBounce);
+}
+
+void scatter_debris(Entity& from, double left, double top, double right, double bottom,
+                    const Sprite* piece) {
+  World& w = from.world();
+  Random& r = from.engine().random();
+  const double x_from = std::max(kDebrisSideLimit, left);
+  const double x_to = std::min(w.view.width - kDebrisSideLimit, right);
+  for (double px = x_from; px <= x_to;
+       px += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax)))
+    for (double py = top; py <= bottom;
+         py += double(r.irandom_range(kDebrisStepMin, kDebrisStepMax))) {
+      w.create<objDust>(px + kDebrisOffset, py + kDebrisOffset);
+      if (piece != nullptr)
+        w.create<objSolidPiece>(px + kDebrisOffset, py + kDebrisOffset).sprite = piece;
+    }
+}
+
+void scatter_flames(Entity& from, double x, double y) {
+  Random& r = from.engine().random();
+  const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
+  const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
+  for (int i = 0; i < n; ++i) {
+    // The two draws one after the other, so that every compiler scatters the flames alike.
+    const double fx = x + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    const double fy = y + double(r.irandom_range(-kFlameSpread, kFlameSpread));
+    auto& piece = from.world().create<objSolidPiece>(fx, fy);
+    piece.sprite = flame;
+    piece.image_speed = kFlameAnimation;
+    piece.outline = true;
+  }
 }
 
 // --- objSnow --------------------------------------------------------------------------------

@@ -43,7 +43,6 @@ class objSolid : public objEntity {
   double right_edge() const;
   double top_edge() const;
   double bottom_edge() const;
-  bool in_visible_band(double below) const;
 
  protected:
   // The picture with its outline twin, the solid's shape from the game's geometry.
@@ -120,6 +119,16 @@ class objSolidPiece : public objEntity {
   void on_timer(int n) override;
   void touch_solid(objSolid& solid);
 };
+
+// What a solid or a hazard broken in view leaves: down columns 5 to 11 px apart across
+// left..right, every 5 to 11 px from top to bottom (the ends included), a dust puff and, unless
+// `piece` is null, a debris piece of that picture; the columns keep 2 px inside the view.
+void scatter_debris(Entity& from, double left, double top, double right, double bottom,
+                    const Sprite* piece);
+
+// 4 to 6 flame pieces scattered up to 8 px about (x, y): what a burning thing leaves (a
+// fireball or a flying skull in view, the demon penguin turning skeleton).
+void scatter_flames(Entity& from, double x, double y);
 
 class objSnow : public objEntity {
   GLACIMO_KIND(objSnow, objEntity)

@@ -53,6 +53,27 @@ TEST(Random, RealRangeIsHalfOpenAndUniform) {
   EXPECT_NEAR(sum / 20000, 0, 0.2);
 }
 
+TEST(Random, AChanceAndASignAreOneDrawEach) {
+  for (double percent : {0.0, 0.5, 10.0, 35.0, 99.5, 100.0}) {
+    Random r(13), same(13);
+    int yes = 0;
+    for (int i = 0; i < 10000; ++i) {
+      const bool c = chance(r, percent);
+      EXPECT_EQ(c, same.random(100) < percent);  // the same draw, so runs keep their numbers
+      yes += c;
+    }
+    EXPECT_NEAR(yes, percent * 100, 150) << percent;
+  }
+  Random r(17), same(17);
+  int up = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const int s = random_sign(r);
+    EXPECT_EQ(s, same.irandom(1) == 0 ? -1 : 1);
+    up += s == 1;
+  }
+  EXPECT_NEAR(up, 1000, 100);
+}
+
 TEST(Random, ChooseAndShuffleAreUniform) {
   Random r(11);
   std::map<int, int> chosen;

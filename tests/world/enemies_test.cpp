@@ -1,10 +1,11 @@
 // The enemy base and the ground enemies through the frame loop: the knock-out's body and its
-// direction, the visible band, the freeze slowdown, stop-time, the patrol's turns, the yetis'
-// states and the slime's chase and splatter.
+// direction, the visible band, the freeze slowdown, stop-time, the patrol's turns (at the side
+// edges, a platform's ends and blocks), the yetis' states and the slime's chase and splatter.
 #include <cmath>
 
 #include "world/bodies.hpp"
 #include "world/enemy_arena.hpp"
+#include "world/flying_enemies.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 
@@ -87,6 +88,27 @@ TEST(EnemySpeed, TheFreezeSlowsByItsUpgradeButNeverBelowStanding) {
     EXPECT_NEAR(freeze_slowdown(c.spd, c.freezespeed), c.change, 1e-12) << c.spd;
 }
 
+TEST(EnemySpeed, ALongRunMakesNewCrabsAndBatsFasterUpToTheirTop) {
+  EnemyArena a;
+  const double x = a.open_x();
+  struct Case {
+    bool bat;
+    double seconds, least, most;  // the speed's range for enemies made that far into the run
+  };
+  for (const Case& c :
+       {Case{false, 0, 0.25, 0.5}, Case{false, 300, 0.55, 0.8}, Case{false, 1000, 1, 1},
+        Case{true, 0, 0.4, 0.5}, Case{true, 300, 0.7, 0.8}, Case{true, 1000, 1, 1}}) {
+    a.run.level().time = c.seconds;
+    for (int i = 0; i < 20; ++i) {
+      objEnemy& e = c.bat ? static_cast<objEnemy&>(a.make<objBat>(x, 280))
+                          : static_cast<objEnemy&>(a.make<objCrab>(x, 320));
+      EXPECT_GE(e.spd, c.least) << c.bat << " " << c.seconds;
+      EXPECT_LE(e.spd, c.most) << c.bat << " " << c.seconds;
+      e.destroy();
+    }
+  }
+}
+
 TEST(EnemySpeed, StopTimeHoldsACrabAndItWalksOnAtItsSpeedAfterwards) {
   EnemyArena a;
   auto& crab = a.make<objCrab>(a.open_x(), 320);
@@ -138,6 +160,29 @@ TEST(Patrol, ACrabTurnsFivePixelsInsideItsPlatformsEnd) {
   crab.right = inner_right ? 1 : -1;
   a.run.until([&] { return crab.right != (inner_right ? 1 : -1); }, 60);
   EXPECT_NEAR(crab.x, end + crab.right * crab.spd, 1e-9);
+}
+
+TEST(Patrol, ACrabOrABatMeetingABlockStepsBackToWhereItWasAndTurns) {
+  for (const bool bat : {false, true}) {
+    EnemyArena a;
+    const double x = a.open_x();
+    auto& block = a.make<objBlock>(x + 12, 304);
+    ASSERT_TRUE(block.alive());
+    objEnemy& e = bat ? static_cast<objEnemy&>(a.make<objBat>(x, 320))
+                      : static_cast<objEnemy&>(a.make<objCrab>(x, 320));
+    e.platform = a.under(x)->ref<objSolid>();
+    e.right = 1;
+    double before = e.x;
+    for (int i = 0; i < 2 * kFramesPerSecond && e.right == 1; ++i) {
+      before = e.x;
+      a.run.frames(1);
+    }
+    ASSERT_EQ(e.right, -1) << bat;
+    EXPECT_GT(before, x) << bat;    // it walked up to the block
+    EXPECT_EQ(e.x, before) << bat;  // and stands where the frame found it
+    a.run.frames(2);
+    EXPECT_LT(e.x, before) << bat;  // then walks away
+  }
 }
 
 TEST(Yetis, AnAngryYetiDoublesItsSpeedOnceWhenThePenguinIsLevel) {
@@ -222,6 +267,29 @@ TEST_F(Slimes, APenguinNotYetLevelLeavesItOnItsPlatform) {
   a.penguin().y = slime->y - 8;
   a.run.frames(1);
   EXPECT_EQ(slime->mode, 0);
+}
+
+TEST_F(Slimes, ItTurnsFivePixelsInsideItsPlatformsEndOrEightInsideTheViewsEdge) {
+  const double w = a.run.view().width;
+  ASSERT_GT(a.right->right_edge(), w);  // the right platform reaches beyond the view
+  objSolid* inner = a.left->right_edge() > 90 ? a.left : a.right;
+  const bool inner_right = inner == a.left;
+  struct Case {
+    objSolid* platform;
+    int out;       // the way it hops toward the limit
+    double limit;  // where it turns
+  };
+  for (const Case& c : {Case{inner, inner_right ? 1 : -1,
+                             inner_right ? inner->right_edge() - 5 : inner->left_edge() + 5},
+                        Case{a.right, 1, w - 8}}) {
+    slime->platform = c.platform->ref<objSolid>();
+    slime->x = c.limit - 3 * c.out;
+    slime->right = c.out;
+    slime->hspeed = c.out;
+    ASSERT_GT(a.run.until([&] { return slime->right == -c.out; }, 60), 0) << c.limit;
+    EXPECT_LT(slime->hspeed * c.out, 0) << c.limit;  // its push turned with it
+    EXPECT_DOUBLE_EQ(slime->x, c.limit + slime->hspeed) << c.limit;
+  }
 }
 
 TEST_F(Slimes, ItRidesAMovingPlatform) {

@@ -1,6 +1,7 @@
 // Platforms and blocks through the frame loop: breaking in view and above it, the debris grid,
 // re-creation beyond the side edges, row points, the ice platform, moving platforms under
-// stop-time, snow caps, debris coming to rest, and the decorations bending.
+// stop-time, snow caps, debris coming to rest, the push out of a wall, and the decorations
+// bending.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -237,6 +238,31 @@ TEST_F(Solids, DebrisComesToRestOnTheGroundAndNeverInsideIt) {
     resting += piece.y < p.y && piece.y > p.y - 8 && std::fabs(piece.vspeed) < 0.5;
   });
   EXPECT_GT(resting, 10);
+}
+
+// What the penguin, the hoppers and the spikey block share against a wall: put back beside
+// it, on the side of its middle that they are on, one pixel clear of it.
+TEST_F(Solids, PushedOutOfAWallOnTheSideOfItsMiddle) {
+  auto& wall = make<objBlock>(100, 200);  // x 100..115, middle 107.5
+  ASSERT_TRUE(wall.alive());
+  struct Case {
+    double x, hspeed;
+    int side;  // where it ends up: -1 left of the wall, 1 right of it, 0 free and unmoved
+  };
+  for (const Case& c :
+       {Case{94, 4, -1}, Case{121, -4, 1}, Case{107, 0, -1}, Case{108, 0, 1}, Case{90, 1, 0}}) {
+    auto& piece = run.world().create<objSolidPiece>(c.x, 208);
+    piece.hspeed = c.hspeed;
+    Box b;
+    ASSERT_TRUE(piece.box(b));
+    const double half = c.x - b.left;
+    EXPECT_EQ(push_out_of_wall(piece), c.side != 0 ? &wall : nullptr) << c.x;
+    const double after = c.side < 0   ? wall.left_edge() - half - 1
+                         : c.side > 0 ? wall.right_edge() + half + 1
+                                      : c.x;
+    EXPECT_EQ(piece.x, after) << c.x;
+    piece.destroy();
+  }
 }
 
 TEST_F(Solids, ADecorationBendsOnlyWhenBrushedFasterThanTwoPixelsAFrame) {

@@ -26,9 +26,6 @@ constexpr double kFallingOntoMargin = 4;  // above the enemy's lowest pixels
 constexpr double kMiddleUp = 8;           // the penguin's middle above its feet
 constexpr double kDemonBlast = 64;
 constexpr int kCameraHold = 2 * kFramesPerSecond;
-constexpr double kFlameAnimation = 0.5;
-constexpr int kFlamesMin = 4, kFlamesMax = 6;
-constexpr double kFlameSpread = 8;
 
 // The picture sets of the three forms: idle, run, jump.
 struct FormPictures {
@@ -129,7 +126,6 @@ void transform(objPlayer& p) {
   objRun* lv = p.run();
   if (lv == nullptr) return;
   World& w = p.world();
-  Random& r = p.game().random();
   if (lv->demon) {
     lv->skeleton = true;
     lv->demon = false;
@@ -138,16 +134,7 @@ void transform(objPlayer& p) {
     play_effect(p.game(), find_sound(p, "snd_smash"));
     auto& big = w.create<objDust>(p.x, p.y - kMiddleUp);
     big.sprite = picture(p, Pic::BigDust);
-    const Sprite* flame = enemy_picture(p, EnemyPic::Flame);
-    const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
-    for (int i = 0; i < n; ++i) {
-      const double fx = p.x + double(r.irandom_range(-kFlameSpread, kFlameSpread));
-      const double fy = p.y - kMiddleUp + double(r.irandom_range(-kFlameSpread, kFlameSpread));
-      auto& piece = w.create<objSolidPiece>(fx, fy);
-      piece.sprite = flame;
-      piece.image_speed = kFlameAnimation;
-      piece.outline = true;
-    }
+    scatter_flames(p, p.x, p.y - kMiddleUp);
   } else {
     lv->demon = true;
     lv->penguindistance = lv->distance;

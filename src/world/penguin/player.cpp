@@ -42,8 +42,6 @@ constexpr int kBubbleBlinkFrames = 2 * kFramesPerSecond;
 
 int sign_of(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-bool chance(Random& r, double percent) { return r.random(100) < percent; }
-
 }  // namespace
 
 objRun* objPlayer::run() const { return find_run(*this); }
@@ -92,18 +90,10 @@ void objPlayer::on_end_step() {
 
   // Standing, and carried by what it stands on.
   if (ground) {
-    objSolid* a = solid_at_point(*this, x - kProbe, y + 1);
-    objSolid* b = solid_at_point(*this, x + kProbe, y + 1);
-    if (a == nullptr && b == nullptr) {
+    if (!ride_ground(*this, kProbe)) {
       ground = false;
       jump_delay = 0;
     } else {
-      if (a == b) {
-        x += a->hspeed;
-      } else {
-        if (a != nullptr) x += a->hspeed;
-        if (b != nullptr) x += b->hspeed;
-      }
       const double run = std::fabs(hspeed);
       if (run > 1 && chance(r, 10 + 2 * run)) {
         const double rise = double(r.irandom_range(2, 4));
@@ -189,14 +179,7 @@ void objPlayer::move_against_solids() {
   const GlobalState& s = game().state;
 
   // Sideways: pushed out on the side of the solid's middle it stands on.
-  if (objSolid* solid = solid_at(*this, x + hspeed, y)) {
-    Box b;
-    const double half = box(b) ? x - b.left : 0;
-    const double middle = (solid->left_edge() + solid->right_edge()) / 2;
-    if (x > middle)
-      x = solid->right_edge() + half + 1;
-    else
-      x = solid->left_edge() - half - 1;
+  if (objSolid* solid = push_out_of_wall(*this)) {
     hspeed = 0;
     if (solid->is<objBlock>() && s.penguinsmash) {
       solid->destroy();
