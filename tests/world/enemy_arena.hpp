@@ -4,6 +4,7 @@
 
 #include "run/run_fixture.hpp"
 #include "world/enemy.hpp"
+#include "world/ground_enemies.hpp"
 
 namespace glacimo::test {
 
@@ -40,6 +41,19 @@ struct EnemyArena {
   template <typename T>
   T& make(double x, double y) {
     return run.world().create<T>(x, y);
+  }
+  // The penguin a little above a crab standing on the first row at x, falling onto it at 2 px
+  // per frame.
+  objCrab& crab_below(double x) {
+    objPlayer& p = penguin();
+    auto& crab = make<objCrab>(x, 320);
+    crab.spd = 0;
+    p.x = x;
+    p.y = 320 - 11;
+    p.hspeed = 0;
+    p.vspeed = 2;
+    p.ground = false;
+    return crab;
   }
   RunFixture run;
   objSolid* left = nullptr;

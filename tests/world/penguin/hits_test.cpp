@@ -31,23 +31,9 @@ objCrab& crab_beside(EnemyArena& a) {
   return crab;
 }
 
-// The penguin a little above a standing crab, falling onto it at 2 px per frame.
-objCrab& crab_below(EnemyArena& a) {
-  objPlayer& p = a.penguin();
-  const double x = a.open_x();
-  auto& crab = a.make<objCrab>(x, 320);
-  crab.spd = 0;
-  p.x = x;
-  p.y = 320 - 11;
-  p.hspeed = 0;
-  p.vspeed = 2;
-  p.ground = false;
-  return crab;
-}
-
 TEST(Hits, FallingOntoACrabKnocksItOutAndBouncesButASideTouchEndsTheRun) {
   EnemyArena a;
-  const EntityHandle below = crab_below(a).handle();
+  const EntityHandle below = a.crab_below(a.open_x()).handle();
   a.run.frames(1);
   EXPECT_FALSE(a.alive(below));
   EXPECT_NEAR(a.penguin().vspeed, -3 + a.penguin().g, 1e-9);  // the bounce, then one gravity

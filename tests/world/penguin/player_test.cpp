@@ -173,13 +173,7 @@ TEST(KillCombo, ALandingEndsTheComboAndTheRunKeepsItsBest) {
   for (const Case c : {Case{3, 3}, Case{1, 3}, Case{4, 4}}) {
     for (int i = 0; i < c.stomps; ++i) {
       // Falling onto a standing crab, bouncing off it in the air.
-      auto& crab = a.make<objCrab>(x, 320);
-      crab.spd = 0;
-      p.x = x;
-      p.y = 320 - 11;
-      p.hspeed = 0;
-      p.vspeed = 2;
-      p.ground = false;
+      a.crab_below(x);
       a.run.frames(1);
       ASSERT_FALSE(p.ground);
       ASSERT_EQ(p.killcombo, i + 1) << c.stomps;
