@@ -1,15 +1,23 @@
 // The storage area as a folder of the POSIX file system: plain-named files, written through a
-// flushed temporary file renamed over the old one.
+// flushed temporary file of this process's own renamed over the old one, read without ever
+// waiting on something that is not a file, and held by one copy of the game at a time.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/storage.hpp"
 
@@ -17,16 +25,23 @@ namespace glacimo {
 namespace {
 
 constexpr std::string_view kTempSuffix = ".tmp";
+// Names of the storage's own files; no save may start so.
+constexpr std::string_view kReservedPrefix = ".glacimo";
+constexpr std::string_view kLockName = ".glacimo.lock";
+constexpr std::string_view kProbeName = ".glacimo.probe";
 
 bool ends_with_temp_suffix(std::string_view name) { return name.ends_with(kTempSuffix); }
 
 // A name the game may use: one plain file name that cannot reach outside the folder. Names
-// ending in ".tmp" are kept for writes in progress.
+// ending in ".tmp" are kept for writes in progress, names starting with ".glacimo" for the
+// lock file and the write probe.
 bool safe_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-  return !ends_with_temp_suffix(name);
+  return !ends_with_temp_suffix(name) && !name.starts_with(kReservedPrefix);
 }
+
+std::string error_text(int error) { return std::generic_category().message(error); }
 
 // Calls fsync on the folder so that a rename in it survives a power cut. File systems that
 // cannot sync a folder answer EINVAL; the rename is as durable there as it can be.
@@ -55,12 +70,129 @@ bool is_regular_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+// The writes of this process in progress, by the counter in their temporary file's name: a
+// sweep of leftovers must not take the file of a write still running.
+struct Writes {
+  std::mutex mutex;
+  std::uint64_t last = 0;
+  std::set<std::uint64_t> in_progress;
+};
+
+Writes& writes() {
+  static Writes* w = new Writes;  // never destroyed: storages may outlive static destruction
+  return *w;
+}
+
+std::uint64_t begin_write() {
+  Writes& w = writes();
+  std::lock_guard lock(w.mutex);
+  w.in_progress.insert(++w.last);
+  return w.last;
+}
+
+void end_write(std::uint64_t counter) {
+  Writes& w = writes();
+  std::lock_guard lock(w.mutex);
+  w.in_progress.erase(counter);
+}
+
+std::string numbered_temp(std::string_view base, pid_t pid, std::uint64_t counter) {
+  std::string p(base);
+  p.append(".").append(std::to_string(pid)).append(".").append(std::to_string(counter));
+  p.append(kTempSuffix);
+  return p;
+}
+
+bool parse_digits(std::string_view text, std::uint64_t& out) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// Whether `entry` is a temporary file of a write of `name`: the old "<name>.tmp", or
+// "<name>.<pid>.<counter>.tmp", whose numbers go to pid and counter (left alone otherwise).
+bool temp_of(std::string_view entry, std::string_view name, std::uint64_t& pid,
+             std::uint64_t& counter) {
+  if (!entry.starts_with(name) || !entry.ends_with(kTempSuffix)) return false;
+  std::string_view middle = entry.substr(name.size());
+  middle.remove_suffix(kTempSuffix.size());
+  if (middle.empty()) return true;
+  if (!middle.starts_with('.')) return false;
+  middle.remove_prefix(1);
+  const size_t dot = middle.find('.');
+  if (dot == std::string_view::npos) return false;
+  return parse_digits(middle.substr(0, dot), pid) && parse_digits(middle.substr(dot + 1), counter);
+}
+
+ReadResult unreadable(std::string why) {
+  return ReadResult{ReadStatus::kUnreadable, {}, std::move(why)};
+}
+
+ReadResult too_large(std::size_t max_bytes) {
+  return ReadResult{ReadStatus::kTooLarge, {}, "more than " + std::to_string(max_bytes) + " bytes"};
+}
+
+std::string why_unopened(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "no permission";
+    case EISDIR:
+      return "a folder";
+    case ENXIO:  // a socket, or a device with nothing behind it
+    case ENODEV:
+      return "not a regular file";
+    default:
+      return error_text(error);
+  }
+}
+
 }  // namespace
 
+// The flock on the folder's lock file. One per folder and process: the storages of this
+// process share it, and the lock goes with the last of them. A child made by fork inherits
+// its parent's hold but not the right to it (pid).
+struct FolderStorage::Hold {
+  using Key = std::pair<dev_t, ino_t>;
+  int fd;
+  pid_t pid;
+  Key key;
+  Hold(int f, pid_t p, Key k) : fd(f), pid(p), key(k) {}
+  ~Hold() {
+    std::lock_guard lock(mutex());
+    const auto it = held().find(key);
+    if (it != held().end() && it->second.expired()) held().erase(it);
+    ::close(fd);
+  }
+  // Never destroyed: a storage may outlive static destruction.
+  static std::mutex& mutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+  }
+  static std::map<Key, std::weak_ptr<Hold>>& held() {
+    static auto* h = new std::map<Key, std::weak_ptr<Hold>>;
+    return *h;
+  }
+};
+
 FolderStorage::FolderStorage(std::string folder) : folder_(std::move(folder)) {
-  // A folder that cannot be made shows up as failing reads and writes, not as a crash.
+  // A folder that cannot be made shows up as failing reads and writes and in folder_problem(),
+  // not as a crash.
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
+  if (ec) made_error_ = ec.message();
 }
 
 std::string FolderStorage::path(std::string_view name) const {
@@ -71,46 +203,95 @@ std::string FolderStorage::path(std::string_view name) const {
   return p;
 }
 
-std::optional<std::string> FolderStorage::read(std::string_view name) const {
-  if (!safe_name(name)) return std::nullopt;
-  int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
+ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes) const {
+  if (!safe_name(name)) return unreadable("not a save file name");
+  const std::string file = path(name);
+  // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
+  const int fd = open_retrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+      if (present(name)) return unreadable("a broken link");
+      return {};
+    }
+    return unreadable(why_unopened(error));
   }
-  std::string contents;
-  contents.reserve(size_t(st.st_size));
-  char chunk[8192];
+  const Descriptor closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return unreadable(error_text(errno));
+  if (S_ISDIR(st.st_mode)) return unreadable("a folder");
+  if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+  if (std::uintmax_t(st.st_size) > max_bytes) return too_large(max_bytes);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+  // One byte more than the size told, to see the end; never more than max_bytes + 1, however
+  // much the file grows meanwhile.
+  const size_t cap = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
+  ReadResult result{ReadStatus::kRead, {}, {}};
+  std::string& contents = result.contents;
+  contents.resize(size_t(st.st_size) + 1);
+  size_t filled = 0;
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (filled == contents.size()) {
+      if (filled >= cap) break;
+      contents.resize(std::min(cap, std::max<size_t>(filled * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return unreadable(error_text(errno));
     }
     if (n == 0) break;
-    contents.append(chunk, size_t(n));
+    filled += size_t(n);
   }
-  ::close(fd);
-  return contents;
+  if (filled > max_bytes) return too_large(max_bytes);
+  contents.resize(filled);
+  return result;
+}
+
+std::optional<std::string> FolderStorage::read(std::string_view name) const {
+  ReadResult r = read_file(name, SIZE_MAX);
+  if (r.status != ReadStatus::kRead) return std::nullopt;
+  return std::move(r.contents);
+}
+
+bool FolderStorage::present(std::string_view name) const {
+  if (!safe_name(name)) return false;
+  struct stat st;
+  if (::lstat(path(name).c_str(), &st) == 0) return true;
+  // Any other failure cannot tell: say something is there, so that nothing gets overwritten.
+  return errno != ENOENT && errno != ENOTDIR;
 }
 
 bool FolderStorage::write(std::string_view name, std::string_view contents) {
   if (!safe_name(name)) return false;
   const std::string target = path(name);
-  const std::string temp = target + std::string(kTempSuffix);
+  const pid_t pid = ::getpid();
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // O_EXCL: the name is this write's alone. It can only be taken by a leftover of an earlier
+  // process that had the same pid; the next counter is then tried.
+  std::uint64_t counter = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+    counter = begin_write();
+    temp = numbered_temp(target, pid, counter);
+    fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      const int error = errno;
+      end_write(counter);
+      if (error != EEXIST) return false;
+    }
+  }
   if (fd < 0) return false;
+
   bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return sync_folder(folder_);
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  end_write(counter);
+  return ok && sync_folder(folder_);
 }
 
 bool FolderStorage::exists(std::string_view name) const {
@@ -142,6 +323,100 @@ std::vector<std::string> FolderStorage::find(std::string_view pattern) const {
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool FolderStorage::hold_folder() {
+  if (holds_folder()) return true;
+  // A hold inherited through fork is dropped before the registry's lock is taken: it may be
+  // the last reference, and its destructor takes that lock.
+  hold_.reset();
+
+  const std::string lock_path = folder_ + "/" + std::string(kLockName);
+  int fd = open_retrying(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A lock file made earlier in a folder that has become read-only locks as well read-only.
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = open_retrying(lock_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const Hold::Key key{st.st_dev, st.st_ino};
+  const pid_t pid = ::getpid();
+
+  std::shared_ptr<Hold> found;  // released after the registry's lock, for the same reason
+  std::lock_guard lock(Hold::mutex());
+  auto& held = Hold::held();
+  if (const auto it = held.find(key); it != held.end()) found = it->second.lock();
+  if (found && found->pid == pid) {
+    ::close(fd);
+    hold_ = found;
+    return true;
+  }
+  int r;
+  do r = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (r != 0 && errno == EINTR);
+  if (r != 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    ::close(fd);
+    return false;
+  }
+  // Locked, or a file system without flock (ENOLCK, EOPNOTSUPP): held as well as it can be.
+  hold_ = std::make_shared<Hold>(fd, pid, key);
+  held[key] = hold_;
+  return true;
+}
+
+bool FolderStorage::holds_folder() const { return hold_ && hold_->pid == ::getpid(); }
+
+void FolderStorage::remove_stale_temporaries(std::string_view name) {
+  if (!safe_name(name) || !holds_folder()) return;
+  const std::uint64_t pid = std::uint64_t(::getpid());
+  bool removed = false;
+  {
+    // No write of this process starts or ends during the sweep.
+    Writes& w = writes();
+    std::lock_guard lock(w.mutex);
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::uint64_t their_pid = 0, counter = 0;
+      if (!temp_of(entry->d_name, name, their_pid, counter)) continue;
+      if (their_pid == pid && w.in_progress.contains(counter)) continue;
+      stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& entry : stale) {
+      removed |= ::unlink((folder_ + "/" + entry).c_str()) == 0;  // a folder of that name stays
+    }
+  }
+  if (removed) sync_folder(folder_);
+}
+
+std::string FolderStorage::folder_problem() const {
+  struct stat st;
+  if (::stat(folder_.c_str(), &st) != 0) {
+    const int error = errno;
+    if (!made_error_.empty()) return "cannot be made: " + made_error_;
+    if (error == ENOENT) return "is missing";
+    return "cannot be reached: " + error_text(error);
+  }
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  // A real file made and removed: permission bits do not stop root, a read-only mount or a
+  // full disk does.
+  const std::uint64_t counter = begin_write();
+  const std::string probe =
+      numbered_temp(folder_ + "/" + std::string(kProbeName), ::getpid(), counter);
+  const int fd = open_retrying(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int error = errno;
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  end_write(counter);
+  if (fd < 0) return "is not writable: " + error_text(error);
+  return {};
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {

@@ -3,6 +3,8 @@
 // leaves either the old file or the new one.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +12,27 @@
 
 namespace glacimo {
 
+// What reading a save file found.
+enum class ReadStatus {
+  kRead,        // a regular file, read whole into `contents`
+  kMissing,     // nothing at all under that name
+  kUnreadable,  // something is there but cannot be read as a file; `why` says what
+  kTooLarge,    // a regular file larger than the limit, not read
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::kMissing;
+  std::string contents;  // only for kRead
+  std::string why;       // for kUnreadable and kTooLarge, a few words for the player
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
+  // The whole file, or nullopt for anything that is not a readable file (missing ones too).
   virtual std::optional<std::string> read(std::string_view name) const = 0;
   virtual bool write(std::string_view name, std::string_view contents) = 0;
+  // True if a regular file is there.
   virtual bool exists(std::string_view name) const = 0;
   virtual bool remove(std::string_view name) = 0;
   virtual bool rename(std::string_view from, std::string_view to) = 0;
@@ -22,16 +40,54 @@ class Storage {
   virtual std::vector<std::string> find(std::string_view pattern) const = 0;
   // A path a library can open directly (PNG writing); empty where there is none.
   virtual std::string path(std::string_view name) const = 0;
+
+  // Reads a file of at most max_bytes, telling a missing file from one that is there but
+  // cannot be read, so that a save the player cannot read is not taken for a fresh start and
+  // overwritten. kMissing exactly when present() is false.
+  virtual ReadResult read_file(std::string_view name, std::size_t max_bytes) const = 0;
+  // True if anything at all is under that name: a file, a folder, a pipe, a broken link.
+  virtual bool present(std::string_view name) const = 0;
+  // Where the saves go, for messages to the player.
+  virtual std::string describe() const = 0;
+
+  // The rest concerns a folder shared with other programs; a storage without one (memory)
+  // gives these answers.
+
+  // Makes this the one copy of the game saving in the folder. False if another process holds
+  // the folder (or it cannot be locked at all; folder_problem() then says why): that copy
+  // must not write. True again when called again; every storage of this process on the same
+  // folder shares the hold.
+  virtual bool hold_folder() { return true; }
+  virtual bool holds_folder() const { return true; }
+  // Removes what interrupted writes of `name` left behind. Call it only once the file itself
+  // has been read and found good (the leftovers are then of no use) and while holding the
+  // folder (without the hold it removes nothing: a leftover may be another copy's write in
+  // progress). Writes in progress in this process are left alone.
+  virtual void remove_stale_temporaries(std::string_view) {}
+  // Why saves cannot be kept, following describe() in a message ("cannot be made: Permission
+  // denied", "is not writable: Read-only file system"); empty when the folder takes files.
+  virtual std::string folder_problem() const { return {}; }
+  bool folder_usable() const { return folder_problem().empty(); }
 };
 
 // Storage in a folder of the file system. Names are plain file names: "", ".", "..", a name
-// holding '/', '\\' or NUL, and names ending in ".tmp" (kept for writes in progress) are
-// refused (false, nullopt or an empty path), so no name reaches outside the folder.
+// holding '/', '\\' or NUL, names ending in ".tmp" (kept for writes in progress) and names
+// starting with ".glacimo" (the folder's lock file and write probe) are refused (false,
+// nullopt, kUnreadable or an empty path), so no name reaches outside the folder.
 // read gives nullopt for a missing file; remove gives false when there is nothing to remove;
 // rename replaces an existing `to`; find ignores the temporary files of unfinished writes.
+//
+// Reads never block: a pipe, socket or device under a save's name is refused as "not a
+// regular file" without waiting for a writer. read() has no size limit (a huge file under a
+// record's name still reaches the loader, which sets it aside rather than overwriting it);
+// read_file stops at its limit even when the file grows while being read.
+//
+// A write goes through "<name>.<pid>.<counter>.tmp", made with O_EXCL, so two copies of the
+// game writing the same save never share a temporary file; a failed write removes its own.
 class FolderStorage : public Storage {
  public:
-  explicit FolderStorage(std::string folder);  // created if missing
+  // Makes the folder and its parents if missing; an error is kept for folder_problem().
+  explicit FolderStorage(std::string folder);
   const std::string& folder() const { return folder_; }
 
   std::optional<std::string> read(std::string_view name) const override;
@@ -42,8 +98,29 @@ class FolderStorage : public Storage {
   std::vector<std::string> find(std::string_view pattern) const override;
   std::string path(std::string_view name) const override;
 
+  ReadResult read_file(std::string_view name, std::size_t max_bytes) const override;
+  bool present(std::string_view name) const override;
+  std::string describe() const override { return folder_; }  // the folder's path
+
+  // An exclusive flock on ".glacimo.lock" in the folder, kept until the last storage of this
+  // process holding it goes. The lock file stays (removing it would race a copy opening it).
+  // Where the file system has no flock at all, the hold is granted: refusing would stop
+  // every save there.
+  bool hold_folder() override;
+  bool holds_folder() const override;
+  // Removes "<name>.tmp" and "<name>.<pid>.<counter>.tmp" (numbers only, so another save's
+  // leftovers such as "<name>.bak.1.2.tmp" stay).
+  void remove_stale_temporaries(std::string_view name) override;
+  // Checked on each call, not cached: the folder must be a folder and take a new file (a
+  // probe file is made and removed; access(W_OK) would say yes to root on any folder).
+  // Besides the two above: "is missing", "cannot be reached: <error>", "is not a folder".
+  std::string folder_problem() const override;
+
  private:
+  struct Hold;
   std::string folder_;
+  std::string made_error_;      // why the constructor could not make the folder
+  std::shared_ptr<Hold> hold_;  // shared by the storages of this process on the folder
 };
 
 // True if the name matches the pattern, where "*" matches any run of characters.

@@ -77,11 +77,14 @@ TEST_F(SaveCrash, AKilledSaverLeavesTheOldOrTheNewRecord) {
     close(pipe_ends[0]);
 
     FolderStorage storage(folder_);
+    ASSERT_TRUE(storage.hold_folder());  // the saver is gone
     // An unfinished write leaves its temporary file behind (storage itself never lists them).
-    bool tmp_left = false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-      tmp_left |= entry.path().extension() == ".tmp";
-    killed_mid_write += tmp_left;
+    auto tmp_left = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().extension() == ".tmp") return true;
+      return false;
+    };
+    killed_mid_write += tmp_left();
     for (size_t r = 0; r < records.size(); ++r) {
       const auto [outcome, text] = records[r].load(storage);
       if (outcome == LoadOutcome::kMissing) {
@@ -98,6 +101,9 @@ TEST_F(SaveCrash, AKilledSaverLeavesTheOldOrTheNewRecord) {
       last[r] = found;
     }
     EXPECT_TRUE(storage.find("*.bad").empty());
+    // Every file read back whole: what the killed saver left goes.
+    for (const EveryRecord& record : records) storage.remove_stale_temporaries(record.file);
+    EXPECT_FALSE(tmp_left()) << "round " << round;
   }
   std::printf("kills during a write: %d\n", killed_mid_write);
   // Many of the kills landed while a file was being written.

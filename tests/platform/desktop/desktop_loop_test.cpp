@@ -34,6 +34,9 @@ class NullStorage : public Storage {
   bool rename(std::string_view, std::string_view) override { return false; }
   std::vector<std::string> find(std::string_view) const override { return {}; }
   std::string path(std::string_view) const override { return {}; }
+  ReadResult read_file(std::string_view, std::size_t) const override { return {}; }
+  bool present(std::string_view) const override { return false; }
+  std::string describe() const override { return "nowhere"; }
 };
 
 // A platform whose poll runs a script: it may advance the clock (the frame's own time, as a
