@@ -20,19 +20,41 @@ enum class LoadOutcome {
   kMissing,   // no stored value: the record took its defaults
   kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
   kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
-              // the file was kept as "<name>.bad"
+              // the file was kept aside ("<name>.bad", see kept_aside_name)
   kDamaged,   // the stored value was not a record: the record took its defaults and the file
-              // was renamed to "<name>.bad"
+              // was moved aside ("<name>.bad", see kept_aside_name)
 };
 
-// The record text stored in a file. Missing file, key or value: kMissing. A file that holds no
-// key "A" in section "A" though it holds text, a value that does not decode, or a text that is
-// not a record text (printable ASCII with at least one "|"): kDamaged, and the file has been
-// renamed aside. Otherwise kLoaded with the file's contents and the record text.
+// Files set aside are kept under numbered names: "<name><suffix>" for the first, then
+// "<name><suffix>2" up to "<name><suffix>5". A new one takes the first free name; when all five
+// are taken the oldest ("<name><suffix>") is dropped, the others move down one and the new one
+// becomes "<name><suffix>5". So the numbers tell the order the copies were made in, as long as
+// nobody removes one by hand (a removed number is filled next). Contents equal to a copy already
+// kept are not kept twice: the older copy's name stands for both.
+inline constexpr int kKeptAside = 5;
+std::string kept_aside_name(std::string_view name, std::string_view suffix, int number);
+inline constexpr std::string_view kBadSuffix = ".bad";  // damaged files
+inline constexpr std::string_view kOldSuffix = ".old";  // files of an older layout
+
+// Moves the file (holding `contents`) aside; the name it is kept under, or "" if it could not be
+// kept. A file that cannot be renamed is copied, and stays where it was.
+std::string move_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix);
+// Keeps a copy of the contents beside the file; the copy's name, or "" if none could be written.
+std::string copy_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix);
+
+// The record text stored in a file. Missing file, key or value: kMissing. A file that is there
+// but blank (no bytes, or only blanks and line breaks: a record lost in writing), a file that
+// holds no key "A" in section "A" though it holds text, a value that does not decode, or a text
+// that is not a record text (printable ASCII with at least one "|"): kDamaged, and the file has
+// been moved aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
+// text.
 struct StoredRecord {
   LoadOutcome outcome = LoadOutcome::kMissing;
   std::string file;
   std::string text;
+  std::string kept_as;  // where a damaged file was moved ("" if it could not be kept)
 };
 StoredRecord read_stored_record(Storage& storage, std::string_view name);
 
@@ -40,8 +62,8 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name);
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
                          Random& random);
 
-// Keeps the contents of a file whose items were not all usable as "<name>.bad".
-void keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
+// Keeps the contents of a file whose items were not all usable as a ".bad" copy; its name.
+std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
 
 // The items of a record text: the parts each followed by "|". Text after the last "|" is not an
 // item (every record ends with "|", so it is the cut-off rest of one); `cut_off` says if there
@@ -66,8 +88,8 @@ struct Field {
 
 void apply_defaults(std::span<const Field> fields, SavedState& state);
 // Reads fields[i] from items[i] for as many as both have. An unusable item (not a number, not
-// whole for a whole field, outside the field's range) leaves its field at the default. Returns
-// false if any item was unusable.
+// whole for a whole field, outside the field's range) leaves its field as it was: at its
+// default, which every loader applies first. Returns false if any item was unusable.
 bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
                  SavedState& state);
 // Appends each field's value followed by "|".
