@@ -157,7 +157,7 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
 
   bool cut_off = false;
   const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-  bool usable = !cut_off;
+  bool usable = !cut_off && !stored.cut_off;
   if (items.size() >= 2) {
     std::optional<std::vector<std::string>> names = read_name_list(items[0]);
     std::optional<std::vector<int>> tiers = read_tier_list(items[1]);

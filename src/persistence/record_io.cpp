@@ -110,6 +110,7 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name) {
     return record;
   }
   record.outcome = LoadOutcome::kLoaded;
+  record.cut_off = ini.cut_off;
   record.file = std::move(*file);
   record.text = std::move(*text);
   return record;

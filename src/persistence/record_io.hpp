@@ -49,12 +49,13 @@ std::string copy_aside(Storage& storage, std::string_view name, std::string_view
 // holds no key "A" in section "A" though it holds text, a value that does not decode, or a text
 // that is not a record text (printable ASCII with at least one "|"): kDamaged, and the file has
 // been moved aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
-// text.
+// text; a file cut off inside its value still loads what decodes, and says so.
 struct StoredRecord {
   LoadOutcome outcome = LoadOutcome::kMissing;
   std::string file;
   std::string text;
-  std::string kept_as;  // where a damaged file was moved ("" if it could not be kept)
+  std::string kept_as;   // where a damaged file was moved ("" if it could not be kept)
+  bool cut_off = false;  // the file lost its end (its value's quote is not closed)
 };
 StoredRecord read_stored_record(Storage& storage, std::string_view name);
 

@@ -23,6 +23,7 @@ LoadOutcome load_settings(SavedState& state, Storage& storage) {
   if (stored.outcome != LoadOutcome::kLoaded) return stored.outcome;
   bool cut_off = false;
   const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
+  cut_off |= stored.cut_off;
   if (read_fields(kFields, items, state) && !cut_off) return LoadOutcome::kLoaded;
   keep_copy_aside(storage, kSettingsFile, stored.file);
   return LoadOutcome::kRepaired;

@@ -55,6 +55,7 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
   if (outcome == LoadOutcome::kLoaded) {
     bool cut_off = false;
     const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
+    cut_off |= stored.cut_off;
     if (!read_fields(kFields, items, state) || cut_off) {
       keep_copy_aside(storage, kStatsFile, stored.file);
       outcome = LoadOutcome::kRepaired;

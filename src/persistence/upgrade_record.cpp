@@ -36,9 +36,11 @@ bool read_levels(size_t first, size_t count, std::span<const std::string_view> i
   return all_usable;
 }
 
-// Fields 36 to 57 (positions counted from 1) are missing from the older layout.
+// Fields 36 to 57 (positions counted from 1) are missing from the older layout, which thus has
+// 46 items.
 constexpr size_t kOlderGapBegin = 35;
 constexpr size_t kOlderGapEnd = 57;
+constexpr size_t kOlderItems = kFields.size() - (kOlderGapEnd - kOlderGapBegin);
 constexpr size_t kStarsAt = [] {
   size_t at = 0;
   while (kFields[at].name != "stars") ++at;
@@ -67,9 +69,15 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
     if (outcome == LoadOutcome::kLoaded) {
       bool cut_off = false;
       const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
+      cut_off |= stored.cut_off;
+      // Only a whole record of the older layout's length is one: the game has written all 68
+      // fields ever since, so a longer record would be shifted by reading it the older way, and
+      // a cut-off one is a current record that lost its end.
+      const bool older_layout =
+          items.size() == kOlderItems && !cut_off && (!state.played1_2 || state.lvl == 1);
       bool usable = read_levels(0, kOlderGapBegin, items, 0, state);
       size_t at = kOlderGapBegin;
-      if (state.played1_2 && state.lvl != 1) {
+      if (!older_layout) {
         usable &= read_levels(kOlderGapBegin, kOlderGapEnd - kOlderGapBegin, items, at, state);
         at = kOlderGapEnd;
       }

@@ -23,9 +23,11 @@ std::span<const Field> upgrade_fields();
 // not hold keep them. Each level is kept as the file holds it (upgrades_as_stored) and goes into
 // its field within its range (see saved_state.hpp); an item that is not a whole number an int
 // holds leaves its field at the default (in episode 4 the lightning gems are then not owned).
-// Before the first finished run (played1_2 0), and always in episode 1, the file is read in the
-// older layout without fields 36 to 57: those stay 0 and the items from position 36 on feed
-// fields 58 to 68. coinvalue and penguinjump are 1 in play after every load. Outside episodes 1
+// A record of exactly the older layout's 46 items, before the first finished run (played1_2 0)
+// and always in episode 1, is read in that layout without fields 36 to 57: those stay 0 and
+// items 36 to 46 feed fields 58 to 68. Any other record, the whole 68 fields above all, is read
+// in the current layout whatever the flags say (a short one leaves the rest at the defaults).
+// coinvalue and penguinjump are 1 in play after every load. Outside episodes 1
 // to 4 only the defaults are set.
 LoadOutcome load_data(SavedState& state, Storage& storage);
 

@@ -132,8 +132,6 @@ inline std::vector<EveryRecord> every_record() {
   for (int lvl = 1; lvl <= 4; ++lvl) {
     std::vector<double> items;
     for (int k = 1; k <= 68; ++k) items.push_back(k == 1 || k == 14 ? 1 : k % 6);
-    // Episode 1 reads the older layout, so the last 22 items of a full record are never read.
-    if (lvl == 1) items.resize(46);
     records.push_back(numeric(
         std::string(GlobalState().data_file_name[lvl]), lvl, load_data, save_data, data_record_text,
         [](GlobalState& state, long long n) {

@@ -33,35 +33,54 @@ TEST(UpgradeRecord, FreshStartOwnsTheStarExceptInEpisode4) {
   }
 }
 
-TEST(UpgradeRecord, OlderLayoutBeforeTheFirstRunAndAlwaysInEpisode1) {
+// Only a record of the older layout's length (46 items) is read in it, and only before the first
+// finished run or in episode 1; a whole record of 68 is never shifted.
+TEST(UpgradeRecord, OnlyARecordOfTheOlderLengthIsReadInTheOlderLayout) {
   struct Case {
     int lvl;
     bool played1_2;
+    size_t items;
+    int cut;  // 1: part of one more item follows the last "|"; 2: the file lost its closing quote
     bool older_layout;
   };
-  const Case cases[] = {{1, false, true}, {1, true, true},  {2, false, true},
-                        {2, true, false}, {3, true, false}, {4, false, true}};
+  const Case cases[] = {
+      {1, false, 68, false, false}, {1, true, 68, false, false}, {2, false, 68, false, false},
+      {4, false, 68, false, false}, {2, true, 68, false, false}, {3, true, 68, false, false},
+      {1, false, 46, false, true},  {1, true, 46, false, true},  {2, false, 46, false, true},
+      {4, false, 46, false, true},  {2, true, 46, false, false}, {3, true, 46, false, false},
+      {2, false, 45, false, false}, {1, true, 47, false, false}, {2, false, 46, 1, false},
+      {1, true, 46, 2, false},      {2, false, 46, 2, false},    {1, true, 70, false, false},
+  };
   for (const Case& c : cases) {
     MemoryStorage storage;
     GlobalState state;
     state.lvl = c.lvl;
     state.played1_2 = c.played1_2;
-    storage.write(state.data_file_name[c.lvl], stored_file(record_text(numbered_items())));
-    ASSERT_EQ(load_data(state, storage), LoadOutcome::kLoaded);
+    std::vector<double> items = numbered_items();
+    items.resize(c.items, 999);
+    std::string file = stored_file(record_text(items) + (c.cut == 1 ? "14" : ""));
+    if (c.cut == 2) file.resize(file.size() - 2);
+    storage.write(state.data_file_name[c.lvl], file);
+    EXPECT_EQ(load_data(state, storage), c.cut ? LoadOutcome::kRepaired : LoadOutcome::kLoaded);
 
     // The numbers as stored, each where its field stands in the record written back.
-    std::vector<double> expected = numbered_items();
-    if (c.older_layout) {
-      // Fields 36..57 are 0; fields 58..68 come from items 36..46.
-      for (int k = 36; k <= 57; ++k) expected[k - 1] = 0;
-      for (int k = 58; k <= 68; ++k) expected[k - 1] = 100 + (k - 22);
+    std::vector<double> expected(68, 0);
+    for (size_t k = 0; k < 68; ++k) {
+      if (c.older_layout) {
+        // Fields 36..57 are 0; fields 58..68 come from items 36..46.
+        if (k < 35) expected[k] = items[k];
+        if (k >= 57) expected[k] = items[k - 22];
+      } else if (k < items.size()) {
+        expected[k] = items[k];
+      }
     }
-    EXPECT_EQ(data_record_text(state), record_text(expected)) << c.lvl << c.played1_2;
+    EXPECT_EQ(data_record_text(state), record_text(expected))
+        << c.lvl << " " << c.played1_2 << " " << c.items;
     // Play holds each within its levels.
     EXPECT_EQ(state.playerspeed, 3);
     EXPECT_EQ(state.powerupfrequency, 0);
-    EXPECT_EQ(state.biggems, c.older_layout ? 0 : 1);
-    EXPECT_EQ(state.lightningneeded, 2);
+    EXPECT_EQ(state.biggems, c.older_layout || c.items < 36 ? 0 : 1);
+    EXPECT_EQ(state.lightningneeded, c.older_layout || c.items >= 62 ? 2 : 0);
   }
 }
 
@@ -162,16 +181,10 @@ TEST(UpgradeRecord, EveryFieldAtTheEndsOfAnIntPlaysAtTheEndsOfItsLevels) {
       storage.write(state.data_file_name[lvl], stored_file(record_text(items)));
       ASSERT_EQ(load_data(state, storage), LoadOutcome::kLoaded);
       for (const Field& field : upgrade_fields()) {
-        // Episode 1 reads the older layout, in which fields 36 to 57 are not stored.
-        const size_t at = position_of(field.name);
-        const bool unread = lvl == 1 && at >= 35 && at < 57;
-        const double expected = unread ? field.fallback : stored < 0 ? field.lo : field.hi;
-        EXPECT_EQ(field.get(state), expected) << field.name << " " << lvl;
+        EXPECT_EQ(field.get(state), stored < 0 ? field.lo : field.hi) << field.name << " " << lvl;
       }
       ASSERT_TRUE(save_data(state, storage, random));
-      if (lvl != 1) {
-        EXPECT_EQ(text_of(storage, state.data_file_name[lvl]), record_text(items));
-      }
+      EXPECT_EQ(text_of(storage, state.data_file_name[lvl]), record_text(items));
     }
   }
 }
