@@ -149,10 +149,13 @@ bool save_objectives(const SavedState& state, Storage& storage, Random& random,
 
 ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
   ObjectivesLoad load;
+  state.loads.objectives = load.outcome;
   if (!has_episode(state) || !state.played1_2 || !state.played1_3) return load;
   const std::string_view name = state.objectives_file_name[state.lvl];
   const StoredRecord stored = read_stored_record(storage, name);
   load.outcome = stored.outcome;
+  state.loads.objectives = load.outcome;
+  note_load(state, name, load.outcome, stored.kept_as);
   if (load.outcome != LoadOutcome::kLoaded) return load;
 
   bool cut_off = false;
@@ -175,8 +178,9 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
     usable &= grid_usable;
   }
   if (!usable) {
-    keep_copy_aside(storage, name, stored.file);
     load.outcome = LoadOutcome::kRepaired;
+    state.loads.objectives = load.outcome;
+    note_load(state, name, load.outcome, keep_copy_aside(storage, name, stored.file));
   }
   return load;
 }

@@ -101,7 +101,7 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name) {
   std::optional<std::string> text;
   if (!is_blank(*file)) {
     if (!ini.found && !ini.has_content) return record;  // comments only: no key, no value
-    if (ini.found && ini.value.empty()) return record;
+    if (ini.found && ini.value.empty() && !ini.cut_off) return record;
     if (ini.found) text = decode(ini.value);
   }
   if (!text || !is_record_text(*text)) {
@@ -114,6 +114,29 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name) {
   record.file = std::move(*file);
   record.text = std::move(*text);
   return record;
+}
+
+void add_notice(SavedState& state, std::string text) {
+  auto& notices = state.notices;
+  if (notices.size() >= SavedState::kMaxNotices) return;
+  for (const std::string& notice : notices) {
+    if (notice == text) return;
+  }
+  notices.push_back(std::move(text));
+}
+
+void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
+               std::string_view kept_as) {
+  const std::string file(name), kept(kept_as);
+  if (outcome == LoadOutcome::kDamaged) {
+    add_notice(state, kept.empty() ? "A damaged save file, " + file +
+                                         ", could not be kept; your other progress is safe."
+                                   : "A damaged save file was kept as " + kept +
+                                         "; your other progress is safe.");
+  } else if (outcome == LoadOutcome::kRepaired) {
+    add_notice(state, "Part of the save file " + file + " could not be read" +
+                          (kept.empty() ? "." : "; a copy was kept as " + kept + "."));
+  }
 }
 
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,

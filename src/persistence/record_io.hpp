@@ -15,16 +15,6 @@
 
 namespace glacimo {
 
-// How loading a record went.
-enum class LoadOutcome {
-  kMissing,   // no stored value: the record took its defaults
-  kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
-  kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
-              // the file was kept aside ("<name>.bad", see kept_aside_name)
-  kDamaged,   // the stored value was not a record: the record took its defaults and the file
-              // was moved aside ("<name>.bad", see kept_aside_name)
-};
-
 // Files set aside are kept under numbered names: "<name><suffix>" for the first, then
 // "<name><suffix>2" up to "<name><suffix>5". A new one takes the first free name; when all five
 // are taken the oldest ("<name><suffix>") is dropped, the others move down one and the new one
@@ -46,9 +36,10 @@ std::string copy_aside(Storage& storage, std::string_view name, std::string_view
 
 // The record text stored in a file. Missing file, key or value: kMissing. A file that is there
 // but blank (no bytes, or only blanks and line breaks: a record lost in writing), a file that
-// holds no key "A" in section "A" though it holds text, a value that does not decode, or a text
-// that is not a record text (printable ASCII with at least one "|"): kDamaged, and the file has
-// been moved aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
+// holds no key "A" in section "A" though it holds text, a value cut off before it began (an
+// unclosed quote with nothing in it), a value that does not decode, or a text that is not a
+// record text (printable ASCII with at least one "|"): kDamaged, and the file has been moved
+// aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
 // text; a file cut off inside its value still loads what decodes, and says so.
 struct StoredRecord {
   LoadOutcome outcome = LoadOutcome::kMissing;
@@ -58,6 +49,13 @@ struct StoredRecord {
   bool cut_off = false;  // the file lost its end (its value's quote is not closed)
 };
 StoredRecord read_stored_record(Storage& storage, std::string_view name);
+
+// Adds a notice for the player unless it is there already or the list is full.
+void add_notice(SavedState& state, std::string text);
+// The notice for a load that found a damaged file (moved aside as `kept_as`) or a file with
+// unusable items (a copy kept as `kept_as`); nothing for the other outcomes.
+void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
+               std::string_view kept_as);
 
 // Encodes the record text and stores it as the file's only value.
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,

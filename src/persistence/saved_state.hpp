@@ -97,6 +97,24 @@ namespace glacimo {
 
 struct SavedState;
 
+// How loading a record went.
+enum class LoadOutcome {
+  kMissing,   // no stored value: the record took its defaults
+  kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
+  kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
+              // the file was kept aside ("<name>.bad", see kept_aside_name)
+  kDamaged,   // the stored value was not a record: the record took its defaults and the file
+              // was moved aside ("<name>.bad", see kept_aside_name)
+};
+
+// How the latest load of each record went; each loader sets its own.
+struct RecordLoads {
+  LoadOutcome settings = LoadOutcome::kMissing;
+  LoadOutcome upgrades = LoadOutcome::kMissing;
+  LoadOutcome stats = LoadOutcome::kMissing;
+  LoadOutcome objectives = LoadOutcome::kMissing;
+};
+
 // One upgrade variable of the list.
 struct Upgrade {
   std::string_view name;
@@ -168,6 +186,13 @@ struct SavedState {
   // the tier 1..4 of each, first to be used first.
   std::vector<std::string> objectives_list;
   std::vector<int> tier_list;
+
+  RecordLoads loads;
+  // What the player is to be told about the save files ("A damaged save file was kept as
+  // set.vkd.bad; your other progress is safe."): one line per event, each once, at most
+  // kMaxNotices. Filled only while records load, never during play; the menu shows them.
+  static constexpr size_t kMaxNotices = 8;
+  std::vector<std::string> notices;
 };
 
 // Every upgrade variable, in its stored order.

@@ -64,8 +64,10 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
   default_data(state);
   LoadOutcome outcome = LoadOutcome::kMissing;
   if (has_episode(state)) {
-    const StoredRecord stored = read_stored_record(storage, state.data_file_name[state.lvl]);
+    const std::string_view name = state.data_file_name[state.lvl];
+    const StoredRecord stored = read_stored_record(storage, name);
     outcome = stored.outcome;
+    std::string kept = stored.kept_as;
     if (outcome == LoadOutcome::kLoaded) {
       bool cut_off = false;
       const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
@@ -84,11 +86,13 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
       // Otherwise fields 36 to 57 keep their defaults (all 0) and the read position stays.
       usable &= read_levels(kOlderGapEnd, kFields.size() - kOlderGapEnd, items, at, state);
       if (!usable || cut_off) {
-        keep_copy_aside(storage, state.data_file_name[state.lvl], stored.file);
+        kept = keep_copy_aside(storage, name, stored.file);
         outcome = LoadOutcome::kRepaired;
       }
     }
+    note_load(state, name, outcome, kept);
   }
+  state.loads.upgrades = outcome;
   // coinvalue and penguinjump are 1 in play whatever the file holds: their range is 1 to 1.
   return outcome;
 }

@@ -31,15 +31,13 @@ TEST(DamagedFiles, UndecodableValuesGiveDefaultsAndAreKeptAsBad) {
       "\xEF\xBB\xBF\n",
   };
   for (const EveryRecord& record : every_record()) {
-    MemoryStorage empty;
-    const std::string defaults = record.load(empty).second;
     for (const std::string& file : damaged_files) {
       MemoryStorage storage;
       storage.write(record.file, file);
       storage.write(record.file + ".bad", "an older damaged file");
       const auto [outcome, text] = record.load(storage);
       EXPECT_EQ(outcome, LoadOutcome::kDamaged) << record.file << " " << file;
-      EXPECT_EQ(text, defaults) << record.file;
+      EXPECT_EQ(text, record.after_damage) << record.file;
       EXPECT_FALSE(storage.exists(record.file));
       // The older copy stays; this one is the second.
       EXPECT_EQ(storage.files[record.file + ".bad"], "an older damaged file") << record.file;
@@ -201,10 +199,15 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       const std::string cut = file.substr(0, length);
       storage.write(record.file, cut);
       const auto [outcome, text] = record.load(storage);
+      if (outcome == LoadOutcome::kMissing) {  // cut right after "A=": an empty value
+        EXPECT_EQ(cut, "[A]\nA=");
+        EXPECT_EQ(text, defaults_text);
+        continue;
+      }
       if (outcome == LoadOutcome::kDamaged) {
         ++damaged;
         EXPECT_EQ(storage.files[record.file + ".bad"], cut);
-        EXPECT_EQ(text, defaults_text);
+        EXPECT_EQ(text, record.after_damage);
         continue;
       }
       partial += outcome == LoadOutcome::kRepaired;
@@ -213,11 +216,14 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       }
       const std::vector<std::string_view> loaded = items_of(text);
       ASSERT_EQ(loaded.size(), stored.size());
+      // A file that lost its end is no older record: the statistics' format flags it lost are
+      // taken as set, as the whole file has them.
       for (size_t i = 0; i < loaded.size(); ++i) {
-        // Statistics cut before the played1_2 flag give best[1] the best score.
-        const bool older_best = record.file == kStatsFile && i == 21 && loaded[i] == loaded[1];
-        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i] || older_best)
+        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i])
             << record.file << " cut at " << length << " item " << i << ": " << loaded[i];
+        if (record.file == kStatsFile && i >= 25) {
+          EXPECT_EQ(loaded[i], "1") << length;
+        }
       }
     }
     EXPECT_GT(damaged, 0) << record.file;

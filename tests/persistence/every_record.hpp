@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/global_state.hpp"
+#include "persistence/memory_storage.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/record_test_support.hpp"
 #include "persistence/settings_record.hpp"
@@ -30,6 +31,9 @@ struct EveryRecord {
   // Saves a record made from the number n.
   std::function<bool(Storage&, Random&, long long n)> save;
   std::string sample;  // a usable record text
+  // The loaded record's text after a damaged file: the defaults, but for the statistics' format
+  // flags, which are taken as set.
+  std::string after_damage;
 };
 
 namespace every_record_detail {
@@ -52,8 +56,16 @@ inline std::string slot_text(const std::optional<StoredObjective>& slot) {
 // A numeric record: its load routine (with the month where it takes one) and its text.
 template <typename Load, typename Save, typename Text>
 EveryRecord numeric(std::string file, int lvl, Load load, Save save, Text text,
-                    std::function<void(GlobalState&, long long)> fill, std::string sample) {
+                    std::function<void(GlobalState&, long long)> fill, std::string sample,
+                    std::function<void(GlobalState&)> after_damage = {}) {
   EveryRecord record;
+  {
+    GlobalState state = fresh_state(lvl);
+    MemoryStorage none;
+    load(state, none);
+    if (after_damage) after_damage(state);
+    record.after_damage = text(state);
+  }
   record.file = std::move(file);
   record.load = [=](Storage& storage) {
     GlobalState state = fresh_state(lvl);
@@ -119,6 +131,8 @@ inline EveryRecord objectives(int lvl) {
   record.sample =
       "objObjectiveTime,objObjectiveKills|1,2|objObjectiveScore,objObjectiveCoins,"
       "objObjectiveTime;1,2,3;10,0.25,300|";
+  MemoryStorage none;
+  record.after_damage = record.load(none).second;
   return record;
 }
 
@@ -153,7 +167,8 @@ inline std::vector<EveryRecord> every_record() {
         state.best[3] = double(n) * 3;
       },
       record_text({5,  900, 300.5, 12, 40, 600, 70, 8,   9000, 350, 12000, 12, 450, 3,
-                   25, 0,   7,     1,  1,  0,   0,  850, 800,  0,   0,     1,  1})));
+                   25, 0,   7,     1,  1,  0,   0,  850, 800,  0,   0,     1,  1}),
+      [](GlobalState& state) { state.played1_2 = state.played1_3 = true; }));
   records.push_back(numeric(
       std::string(kSettingsFile), 0, load_settings, save_settings, settings_record_text,
       [](GlobalState& state, long long n) {
