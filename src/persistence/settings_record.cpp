@@ -15,6 +15,8 @@ constexpr std::array kFields = {
 
 }  // namespace
 
+std::span<const Field> settings_fields() { return kFields; }
+
 void default_settings(SavedState& state) { apply_defaults(kFields, state); }
 
 LoadOutcome load_settings(SavedState& state, Storage& storage) {

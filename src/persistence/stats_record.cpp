@@ -45,6 +45,8 @@ double& episode_balance(SavedState& state, int lvl) {
   return state.*(field != nullptr ? field : &SavedState::coins);
 }
 
+std::span<const Field> stats_fields() { return kFields; }
+
 void default_stats(SavedState& state) {
   apply_defaults(kFields, state);
   state.currency = 0;

@@ -2,6 +2,7 @@
 // unlocked episodes and the two format flags, shared by all episodes.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/random.hpp"
@@ -16,6 +17,9 @@ inline constexpr std::string_view kStatsFile = "set.vkd";
 // The balance field that holds the running balance of an episode (balance_field[lvl]); coins
 // for an episode without one.
 double& episode_balance(SavedState& state, int lvl);
+
+// The 27 fields in stored order.
+std::span<const Field> stats_fields();
 
 // Every statistics field to its default, and the running balance to 0.
 void default_stats(SavedState& state);

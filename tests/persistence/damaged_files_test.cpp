@@ -221,7 +221,7 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       for (size_t i = 0; i < loaded.size(); ++i) {
         EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i])
             << record.file << " cut at " << length << " item " << i << ": " << loaded[i];
-        if (record.file == kStatsFile && i >= 25) {
+        if (record.file == kStatsFile && (i == 25 || i == 26)) {
           EXPECT_EQ(loaded[i], "1") << length;
         }
       }
