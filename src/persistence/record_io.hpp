@@ -80,7 +80,7 @@ struct Field {
   std::string_view name;
   Type type;
   double fallback;  // the default
-  double lo, hi;    // the values the field can hold
+  double lo, hi;    // the values the field can hold (an upgrade's: the levels play knows)
   double (*get)(const SavedState&);
   void (*set)(SavedState&, double);
 };
