@@ -1,7 +1,8 @@
 // libFuzzer target for the save files: the input is tried as a stored value, as a whole save
-// file and as a record text, through decode and every loader. A loader that crashes, or leaves
-// the files not matching its outcome, or loads something that does not save and load back
-// alike, stops the fuzzer.
+// file and as a record text, through decode and every loader (the statistics in every episode
+// and the months that change them, the upgrade records in the older layout too). A loader that
+// crashes, or leaves the files not matching its outcome, or loads a value outside its type and
+// range, or loads something that does not save and load back alike, stops the fuzzer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,11 +22,12 @@ void check(bool ok) {
 }
 
 void load_every_record(const std::string& file) {
-  static const std::vector<EveryRecord> records = every_record();
+  static const std::vector<EveryRecord> records = every_record_and_variant();
   Random random(1);
   for (const EveryRecord& record : records) {
     MemoryStorage storage;
     storage.write(record.file, file);
+    const MemoryStorage before = storage;
     const LoadOutcome outcome = record.load(storage).first;
     const std::string bad = record.file + ".bad";
     switch (outcome) {
@@ -40,11 +42,12 @@ void load_every_record(const std::string& file) {
         check(!storage.exists(record.file) && storage.files[bad] == file);
         break;
     }
+    MemoryStorage again = before;
+    check(record.stray(again).empty());
     storage.remove(bad);
     MemoryStorage resaved;
     const EveryRecord::Resaved saved = record.resave(storage, resaved, random);
-    // Episode 1 reads fields 58 to 68 from where the saved fields 36 to 46 stand.
-    if (saved && record.file != "stats.vkd") check(saved->first == saved->second);
+    check(!saved || saved->first == saved->second);
   }
 }
 

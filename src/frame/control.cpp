@@ -51,6 +51,17 @@ const Sprite* backdrop_image(Game& g, std::string_view name) {
   return g.has_assets() ? g.assets().find_sprite(name) : nullptr;
 }
 
+// The one-time reset takes an episode's objectives file of the older layout out of the way,
+// kept aside ("obj2.vkd.old") rather than deleted.
+void set_objectives_aside(GlobalState& s, Storage& storage, std::string_view name) {
+  const std::optional<std::string> contents = storage.read(name);
+  if (!contents) return;
+  const std::string kept = move_aside(storage, name, *contents, kOldSuffix);
+  if (!kept.empty()) {
+    add_notice(s, "Objectives from an older version start afresh; they were kept as " + kept + ".");
+  }
+}
+
 }  // namespace
 
 Game& objControl::game() const { return glacimo::game(*this); }
@@ -88,14 +99,22 @@ void objControl::on_create() {
   layoutObjectiveSlots();
 
   // 6 and 7. The statistics, and the one-time reset of every episode's objectives: they are
-  // built afresh from the defaults when each episode is next loaded.
+  // built afresh from the defaults when each episode is next loaded. The reset runs only on
+  // the statistics' word: a record read from the file that predates the objectives' layout, or
+  // a first start. A damaged record loads with both flags set (load_stats), so it clears
+  // nothing; it is written at once, like a first start's, so that the next start does not
+  // take the file moved aside for a first start.
   default_stats(s);
   if (g.has_platform()) {
     Storage& storage = g.platform().storage();
-    load_stats(s, storage, g.platform().device().month);
+    const LoadOutcome stats = load_stats(s, storage, g.platform().device().month);
     if (!s.played1_3) {
-      for (int e = 1; e <= 4; ++e) storage.remove(s.objectives_file_name[size_t(e)]);
+      for (int e = 1; e <= 4; ++e) {
+        set_objectives_aside(s, storage, s.objectives_file_name[size_t(e)]);
+      }
       s.played1_3 = true;
+      save_stats(s, storage, g.random());
+    } else if (stats == LoadOutcome::kDamaged) {
       save_stats(s, storage, g.random());
     }
   }
@@ -228,8 +247,20 @@ void objControl::loadEpisode() {
   if (g.has_platform()) load_data(s, g.platform().storage());
   default_stats(s);
   if (g.has_platform()) {
-    load_stats(s, g.platform().storage(), g.platform().device().month);
-    load_objectives(s, g.platform().storage());
+    Storage& storage = g.platform().storage();
+    // As at start-up, damaged statistics are written at once (with their flags set).
+    if (load_stats(s, storage, g.platform().device().month) == LoadOutcome::kDamaged) {
+      save_stats(s, storage, g.random());
+    }
+    const ObjectivesLoad objectives = load_objectives(s, storage);
+    // No stored queue: the episode's queue starts empty, to be composed afresh, and never the
+    // queue of the episode loaded before. The stored objectives go back into their slots once
+    // the objective kinds exist; until then the slots stay empty, and with an empty slot the
+    // objectives record is never written over.
+    if (objectives.fresh_queue) {
+      s.objectives_list.clear();
+      s.tier_list.clear();
+    }
   }
   s.newbestscore = false;
   s.coinsadd = 0;

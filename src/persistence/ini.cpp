@@ -15,12 +15,14 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string_view unquote(std::string_view value) {
+std::string_view unquote(std::string_view value, bool* cut_off) {
   if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
     const char quote = value.front();
     value.remove_prefix(1);
     // An unclosed quote (a cut-off file) keeps the rest of the line; decoding judges it.
-    return value.substr(0, value.find(quote));
+    const size_t close = value.find(quote);
+    *cut_off = close == std::string_view::npos;
+    return value.substr(0, close);
   }
   // A bare value may carry a trailing comment; stored values hold neither ";" nor "#".
   return trim(value.substr(0, value.find_first_of(";#")));
@@ -52,7 +54,7 @@ IniValue ini_read(std::string_view text) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos || trim(line.substr(0, eq)) != kKey) continue;
     result.found = true;
-    result.value = std::string(unquote(trim(line.substr(eq + 1))));
+    result.value = std::string(unquote(trim(line.substr(eq + 1)), &result.cut_off));
   }
   return result;
 }

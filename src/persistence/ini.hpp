@@ -10,6 +10,7 @@ struct IniValue {
   bool found = false;        // the file has section "A" with key "A"
   std::string value;         // its value, without quotes and surrounding blanks
   bool has_content = false;  // the file holds lines other than blanks and comments
+  bool cut_off = false;      // the value's quote is not closed: the file lost its end
 };
 
 // Reads section "A", key "A" from an INI text. Accepts what INI writers commonly produce: LF or

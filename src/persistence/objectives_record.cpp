@@ -149,15 +149,18 @@ bool save_objectives(const SavedState& state, Storage& storage, Random& random,
 
 ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
   ObjectivesLoad load;
+  state.loads.objectives = load.outcome;
   if (!has_episode(state) || !state.played1_2 || !state.played1_3) return load;
   const std::string_view name = state.objectives_file_name[state.lvl];
   const StoredRecord stored = read_stored_record(storage, name);
   load.outcome = stored.outcome;
+  state.loads.objectives = load.outcome;
+  note_load(state, name, load.outcome, stored.kept_as);
   if (load.outcome != LoadOutcome::kLoaded) return load;
 
   bool cut_off = false;
   const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-  bool usable = !cut_off;
+  bool usable = !cut_off && !stored.cut_off;
   if (items.size() >= 2) {
     std::optional<std::vector<std::string>> names = read_name_list(items[0]);
     std::optional<std::vector<int>> tiers = read_tier_list(items[1]);
@@ -175,8 +178,9 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
     usable &= grid_usable;
   }
   if (!usable) {
-    keep_copy_aside(storage, name, stored.file);
     load.outcome = LoadOutcome::kRepaired;
+    state.loads.objectives = load.outcome;
+    note_load(state, name, load.outcome, keep_copy_aside(storage, name, stored.file));
   }
   return load;
 }

@@ -12,12 +12,36 @@ namespace glacimo {
 
 namespace {
 
-std::string bad_name(std::string_view name) { return std::string(name) + ".bad"; }
+// A file that is there but holds nothing: no bytes, or only blanks and line breaks (after a
+// byte-order mark). The game never writes one, so the record was lost on its way.
+bool is_blank(std::string_view file) {
+  if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
+  return file.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
 
-void set_aside(Storage& storage, std::string_view name) {
-  const std::string bad = bad_name(name);
-  if (storage.exists(bad)) storage.remove(bad);
-  storage.rename(name, bad);
+// The name a new copy set aside takes: an older copy with the same contents, else the first free
+// number, else the last number after the oldest copy was dropped and the others moved down.
+// `same` says the contents are kept already.
+std::string aside_target(Storage& storage, std::string_view name, std::string_view contents,
+                         std::string_view suffix, bool* same) {
+  *same = false;
+  int free = 0;
+  for (int k = 1; k <= kKeptAside; ++k) {
+    const std::string kept = kept_aside_name(name, suffix, k);
+    if (!storage.exists(kept)) {
+      if (free == 0) free = k;
+      continue;
+    }
+    if (storage.read(kept) == contents) {
+      *same = true;
+      return kept;
+    }
+  }
+  if (free != 0) return kept_aside_name(name, suffix, free);
+  for (int k = 2; k <= kKeptAside; ++k) {
+    storage.rename(kept_aside_name(name, suffix, k), kept_aside_name(name, suffix, k - 1));
+  }
+  return kept_aside_name(name, suffix, kKeptAside);
 }
 
 bool is_record_text(std::string_view text) {
@@ -43,24 +67,76 @@ bool fits(const Field& field, double v) {
 
 }  // namespace
 
+std::string kept_aside_name(std::string_view name, std::string_view suffix, int number) {
+  std::string kept = std::string(name) + std::string(suffix);
+  if (number > 1) kept += std::to_string(number);
+  return kept;
+}
+
+std::string move_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix) {
+  bool same = false;
+  const std::string target = aside_target(storage, name, contents, suffix, &same);
+  if (same) {
+    storage.remove(name);
+    return target;
+  }
+  if (storage.rename(name, target)) return target;
+  return storage.write(target, contents) ? target : std::string();
+}
+
+std::string copy_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix) {
+  bool same = false;
+  const std::string target = aside_target(storage, name, contents, suffix, &same);
+  if (same || storage.write(target, contents)) return target;
+  return {};
+}
+
 StoredRecord read_stored_record(Storage& storage, std::string_view name) {
   StoredRecord record;
   std::optional<std::string> file = storage.read(name);
   if (!file) return record;
   const IniValue ini = ini_read(*file);
-  if (!ini.found && !ini.has_content) return record;
-  if (ini.found && ini.value.empty()) return record;
   std::optional<std::string> text;
-  if (ini.found) text = decode(ini.value);
+  if (!is_blank(*file)) {
+    if (!ini.found && !ini.has_content) return record;  // comments only: no key, no value
+    if (ini.found && ini.value.empty() && !ini.cut_off) return record;
+    if (ini.found) text = decode(ini.value);
+  }
   if (!text || !is_record_text(*text)) {
-    set_aside(storage, name);
+    record.kept_as = move_aside(storage, name, *file, kBadSuffix);
     record.outcome = LoadOutcome::kDamaged;
     return record;
   }
   record.outcome = LoadOutcome::kLoaded;
+  record.cut_off = ini.cut_off;
   record.file = std::move(*file);
   record.text = std::move(*text);
   return record;
+}
+
+void add_notice(SavedState& state, std::string text) {
+  auto& notices = state.notices;
+  if (notices.size() >= SavedState::kMaxNotices) return;
+  for (const std::string& notice : notices) {
+    if (notice == text) return;
+  }
+  notices.push_back(std::move(text));
+}
+
+void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
+               std::string_view kept_as) {
+  const std::string file(name), kept(kept_as);
+  if (outcome == LoadOutcome::kDamaged) {
+    add_notice(state, kept.empty() ? "A damaged save file, " + file +
+                                         ", could not be kept; your other progress is safe."
+                                   : "A damaged save file was kept as " + kept +
+                                         "; your other progress is safe.");
+  } else if (outcome == LoadOutcome::kRepaired) {
+    add_notice(state, "Part of the save file " + file + " could not be read" +
+                          (kept.empty() ? "." : "; a copy was kept as " + kept + "."));
+  }
 }
 
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
@@ -68,8 +144,8 @@ bool write_stored_record(Storage& storage, std::string_view name, std::string_vi
   return storage.write(name, ini_text(encode(text, random)));
 }
 
-void keep_copy_aside(Storage& storage, std::string_view name, std::string_view file) {
-  storage.write(bad_name(name), file);
+std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file) {
+  return copy_aside(storage, name, file, kBadSuffix);
 }
 
 std::vector<std::string_view> split_items(std::string_view text, bool* cut_off) {
@@ -116,7 +192,6 @@ bool read_fields(std::span<const Field> fields, std::span<const std::string_view
     if (v && fits(fields[i], *v)) {
       fields[i].set(state, *v);
     } else {
-      fields[i].set(state, fields[i].fallback);
       all_usable = false;
     }
   }

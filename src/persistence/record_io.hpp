@@ -15,33 +15,54 @@
 
 namespace glacimo {
 
-// How loading a record went.
-enum class LoadOutcome {
-  kMissing,   // no stored value: the record took its defaults
-  kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
-  kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
-              // the file was kept as "<name>.bad"
-  kDamaged,   // the stored value was not a record: the record took its defaults and the file
-              // was renamed to "<name>.bad"
-};
+// Files set aside are kept under numbered names: "<name><suffix>" for the first, then
+// "<name><suffix>2" up to "<name><suffix>5". A new one takes the first free name; when all five
+// are taken the oldest ("<name><suffix>") is dropped, the others move down one and the new one
+// becomes "<name><suffix>5". So the numbers tell the order the copies were made in, as long as
+// nobody removes one by hand (a removed number is filled next). Contents equal to a copy already
+// kept are not kept twice: the older copy's name stands for both.
+inline constexpr int kKeptAside = 5;
+std::string kept_aside_name(std::string_view name, std::string_view suffix, int number);
+inline constexpr std::string_view kBadSuffix = ".bad";  // damaged files
+inline constexpr std::string_view kOldSuffix = ".old";  // files of an older layout
 
-// The record text stored in a file. Missing file, key or value: kMissing. A file that holds no
-// key "A" in section "A" though it holds text, a value that does not decode, or a text that is
-// not a record text (printable ASCII with at least one "|"): kDamaged, and the file has been
-// renamed aside. Otherwise kLoaded with the file's contents and the record text.
+// Moves the file (holding `contents`) aside; the name it is kept under, or "" if it could not be
+// kept. A file that cannot be renamed is copied, and stays where it was.
+std::string move_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix);
+// Keeps a copy of the contents beside the file; the copy's name, or "" if none could be written.
+std::string copy_aside(Storage& storage, std::string_view name, std::string_view contents,
+                       std::string_view suffix);
+
+// The record text stored in a file. Missing file, key or value: kMissing. A file that is there
+// but blank (no bytes, or only blanks and line breaks: a record lost in writing), a file that
+// holds no key "A" in section "A" though it holds text, a value cut off before it began (an
+// unclosed quote with nothing in it), a value that does not decode, or a text that is not a
+// record text (printable ASCII with at least one "|"): kDamaged, and the file has been moved
+// aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
+// text; a file cut off inside its value still loads what decodes, and says so.
 struct StoredRecord {
   LoadOutcome outcome = LoadOutcome::kMissing;
   std::string file;
   std::string text;
+  std::string kept_as;   // where a damaged file was moved ("" if it could not be kept)
+  bool cut_off = false;  // the file lost its end (its value's quote is not closed)
 };
 StoredRecord read_stored_record(Storage& storage, std::string_view name);
+
+// Adds a notice for the player unless it is there already or the list is full.
+void add_notice(SavedState& state, std::string text);
+// The notice for a load that found a damaged file (moved aside as `kept_as`) or a file with
+// unusable items (a copy kept as `kept_as`); nothing for the other outcomes.
+void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
+               std::string_view kept_as);
 
 // Encodes the record text and stores it as the file's only value.
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
                          Random& random);
 
-// Keeps the contents of a file whose items were not all usable as "<name>.bad".
-void keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
+// Keeps the contents of a file whose items were not all usable as a ".bad" copy; its name.
+std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
 
 // The items of a record text: the parts each followed by "|". Text after the last "|" is not an
 // item (every record ends with "|", so it is the cut-off rest of one); `cut_off` says if there
@@ -59,15 +80,15 @@ struct Field {
   std::string_view name;
   Type type;
   double fallback;  // the default
-  double lo, hi;    // the values the field can hold
+  double lo, hi;    // the values the field can hold (an upgrade's: the levels play knows)
   double (*get)(const SavedState&);
   void (*set)(SavedState&, double);
 };
 
 void apply_defaults(std::span<const Field> fields, SavedState& state);
 // Reads fields[i] from items[i] for as many as both have. An unusable item (not a number, not
-// whole for a whole field, outside the field's range) leaves its field at the default. Returns
-// false if any item was unusable.
+// whole for a whole field, outside the field's range) leaves its field as it was: at its
+// default, which every loader applies first. Returns false if any item was unusable.
 bool read_fields(std::span<const Field> fields, std::span<const std::string_view> items,
                  SavedState& state);
 // Appends each field's value followed by "|".

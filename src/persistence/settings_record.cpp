@@ -15,17 +15,27 @@ constexpr std::array kFields = {
 
 }  // namespace
 
+std::span<const Field> settings_fields() { return kFields; }
+
 void default_settings(SavedState& state) { apply_defaults(kFields, state); }
 
 LoadOutcome load_settings(SavedState& state, Storage& storage) {
   default_settings(state);
   const StoredRecord stored = read_stored_record(storage, kSettingsFile);
-  if (stored.outcome != LoadOutcome::kLoaded) return stored.outcome;
-  bool cut_off = false;
-  const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-  if (read_fields(kFields, items, state) && !cut_off) return LoadOutcome::kLoaded;
-  keep_copy_aside(storage, kSettingsFile, stored.file);
-  return LoadOutcome::kRepaired;
+  LoadOutcome outcome = stored.outcome;
+  std::string kept = stored.kept_as;
+  if (outcome == LoadOutcome::kLoaded) {
+    bool cut_off = false;
+    const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
+    cut_off |= stored.cut_off;
+    if (!read_fields(kFields, items, state) || cut_off) {
+      kept = keep_copy_aside(storage, kSettingsFile, stored.file);
+      outcome = LoadOutcome::kRepaired;
+    }
+  }
+  note_load(state, kSettingsFile, outcome, kept);
+  state.loads.settings = outcome;
+  return outcome;
 }
 
 bool save_settings(const SavedState& state, Storage& storage, Random& random) {

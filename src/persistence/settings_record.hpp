@@ -1,6 +1,7 @@
 // The settings record ("opt.vkd"): the two volumes and the control scheme, for all episodes.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/random.hpp"
@@ -11,6 +12,9 @@
 namespace glacimo {
 
 inline constexpr std::string_view kSettingsFile = "opt.vkd";
+
+// The 3 fields in stored order.
+std::span<const Field> settings_fields();
 
 // Full sound, no music, tilt controls.
 void default_settings(SavedState& state);

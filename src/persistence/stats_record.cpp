@@ -3,6 +3,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 
 namespace glacimo {
 
@@ -32,6 +33,7 @@ constexpr std::array kFields = {
 #undef TOTAL
 #undef FLAG
 static_assert(kFields.size() == 27);
+constexpr size_t kFlagsAt = 25;  // played1_2 and played1_3, the last two
 
 constexpr int kOctober = 10;
 constexpr int kDecember = 12;
@@ -43,6 +45,8 @@ double& episode_balance(SavedState& state, int lvl) {
   return state.*(field != nullptr ? field : &SavedState::coins);
 }
 
+std::span<const Field> stats_fields() { return kFields; }
+
 void default_stats(SavedState& state) {
   apply_defaults(kFields, state);
   state.currency = 0;
@@ -52,15 +56,38 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
   default_stats(state);
   const StoredRecord stored = read_stored_record(storage, kStatsFile);
   LoadOutcome outcome = stored.outcome;
+  std::string kept = stored.kept_as;
   if (outcome == LoadOutcome::kLoaded) {
     bool cut_off = false;
     const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-    if (!read_fields(kFields, items, state) || cut_off) {
-      keep_copy_aside(storage, kStatsFile, stored.file);
+    cut_off |= stored.cut_off;
+    const std::span<const Field> fields(kFields);
+    bool usable = read_fields(fields.first(kFlagsAt), items, state);
+    // A flag the file does not tell (its item unusable, or lost with the end of a cut-off
+    // file) is taken as set. Only a record that ends whole before its flags is an older one.
+    for (size_t at = kFlagsAt; at < fields.size(); ++at) {
+      const bool stored_item = at < items.size();
+      const bool told =
+          stored_item ? read_fields(fields.subspan(at, 1), std::span(items).subspan(at, 1), state)
+                      : !cut_off;
+      if (!told) fields[at].set(state, 1);
+      usable &= told || !stored_item;
+    }
+    if (!usable || cut_off) {
+      kept = keep_copy_aside(storage, kStatsFile, stored.file);
       outcome = LoadOutcome::kRepaired;
     }
     state.currency = episode_balance(state, state.lvl);
+  } else if (outcome == LoadOutcome::kDamaged) {
+    // The flags say which older layouts the other files hold and whether start-up clears the
+    // objectives; a damaged record tells neither, and its defaults (both 0) would have the
+    // other records read shifted and the objectives cleared. The player's other files are of
+    // the current layouts.
+    state.played1_2 = true;
+    state.played1_3 = true;
   }
+  note_load(state, kStatsFile, outcome, kept);
+  state.loads.stats = outcome;
   // A record from before the per-episode bests gives its one best score to episode 1.
   if (!state.played1_2) state.best[1] = state.bestscore;
   state.unlocked[1] = true;

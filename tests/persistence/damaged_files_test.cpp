@@ -24,31 +24,89 @@ TEST(DamagedFiles, UndecodableValuesGiveDefaultsAndAreKeptAsBad) {
       stored_file(std::string("1|\x00|2|", 6)),
       stored_file("1|\xc3\xa9|"),  // not plain ASCII
       ini_text("MTAwMAM2" + base64_encode("not base64!")),
+      // A file that is there but blank lost its record on the way.
+      "",
+      "\n\n",
+      " \t\r\n",
+      "\xEF\xBB\xBF\n",
   };
   for (const EveryRecord& record : every_record()) {
-    MemoryStorage empty;
-    const std::string defaults = record.load(empty).second;
     for (const std::string& file : damaged_files) {
       MemoryStorage storage;
       storage.write(record.file, file);
       storage.write(record.file + ".bad", "an older damaged file");
       const auto [outcome, text] = record.load(storage);
       EXPECT_EQ(outcome, LoadOutcome::kDamaged) << record.file << " " << file;
-      EXPECT_EQ(text, defaults) << record.file;
+      EXPECT_EQ(text, record.after_damage) << record.file;
       EXPECT_FALSE(storage.exists(record.file));
-      EXPECT_EQ(storage.files[record.file + ".bad"], file) << record.file;
+      // The older copy stays; this one is the second.
+      EXPECT_EQ(storage.files[record.file + ".bad"], "an older damaged file") << record.file;
+      EXPECT_EQ(storage.files[record.file + ".bad2"], file) << record.file;
     }
   }
 }
 
-TEST(DamagedFiles, EmptyValuesAreNoDamage) {
-  for (const char* file : {"", "\n\n", "[A]\nA=\"\"\n", "[A]\nA=\n", "; nothing\n"}) {
+TEST(DamagedFiles, NoKeyOrAnEmptyValueIsNoDamage) {
+  for (const char* file : {"[A]\nA=\"\"\n", "[A]\nA=\n", "; nothing\n"}) {
     for (const EveryRecord& record : every_record()) {
       MemoryStorage storage;
       storage.write(record.file, file);
       EXPECT_EQ(record.load(storage).first, LoadOutcome::kMissing) << record.file << file;
       EXPECT_FALSE(storage.exists(record.file + ".bad"));
+      EXPECT_EQ(storage.files[record.file], file);
     }
+  }
+}
+
+// Damaged again and again, a file keeps its copies numbered from the oldest: after the fifth
+// the oldest is dropped. The same contents are kept once, however often they are met.
+TEST(DamagedFiles, EachDamageIsKeptAndTheOldestCopyGoesFirst) {
+  struct Case {
+    std::vector<int> damages;  // the contents of each damage in turn, by number
+    std::vector<int> kept;     // what .bad, .bad2 ... hold afterwards
+  };
+  const Case cases[] = {
+      {{0}, {0}},
+      {{0, 1}, {0, 1}},
+      {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+      {{0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+      {{0, 1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}},
+      {{0, 1, 0, 1, 0}, {0, 1}},
+      {{0, 1, 2, 3, 4, 0}, {0, 1, 2, 3, 4}},
+  };
+  const auto damage = [](int n) { return "[A]\nA=\"damage " + std::to_string(n) + "\"\n"; };
+  for (const EveryRecord& record : every_record()) {
+    for (const Case& c : cases) {
+      MemoryStorage storage;
+      for (const int n : c.damages) {
+        storage.write(record.file, damage(n));
+        ASSERT_EQ(record.load(storage).first, LoadOutcome::kDamaged);
+      }
+      std::string kept, expected;
+      for (int k = 1; k <= kKeptAside; ++k) {
+        const std::string name = kept_aside_name(record.file, ".bad", k);
+        kept += storage.exists(name) ? storage.files[name] : "-\n";
+        expected += k <= int(c.kept.size()) ? damage(c.kept[size_t(k - 1)]) : "-\n";
+      }
+      EXPECT_EQ(kept, expected) << record.file << " after " << c.damages.size();
+      EXPECT_EQ(storage.files.size(), c.kept.size()) << record.file;
+    }
+  }
+}
+
+TEST(DamagedFiles, ARepairedFileLoadedAgainIsKeptOnce) {
+  const std::vector<EveryRecord> records = every_record();
+  for (const size_t r : {1, 8, 9}) {  // an upgrade record, the statistics, the settings
+    const std::string first = stored_file("x|" + records[r].sample);
+    const std::string second = stored_file("y|" + records[r].sample);
+    MemoryStorage storage;
+    storage.write(records[r].file, first);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(records[r].load(storage).first, LoadOutcome::kRepaired);
+    storage.write(records[r].file, second);
+    EXPECT_EQ(records[r].load(storage).first, LoadOutcome::kRepaired);
+    EXPECT_EQ(storage.files[records[r].file + ".bad"], first);
+    EXPECT_EQ(storage.files[records[r].file + ".bad2"], second);
+    EXPECT_EQ(storage.files.size(), 3u) << records[r].file;
   }
 }
 
@@ -141,10 +199,15 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       const std::string cut = file.substr(0, length);
       storage.write(record.file, cut);
       const auto [outcome, text] = record.load(storage);
+      if (outcome == LoadOutcome::kMissing) {  // cut right after "A=": an empty value
+        EXPECT_EQ(cut, "[A]\nA=");
+        EXPECT_EQ(text, defaults_text);
+        continue;
+      }
       if (outcome == LoadOutcome::kDamaged) {
         ++damaged;
         EXPECT_EQ(storage.files[record.file + ".bad"], cut);
-        EXPECT_EQ(text, defaults_text);
+        EXPECT_EQ(text, record.after_damage);
         continue;
       }
       partial += outcome == LoadOutcome::kRepaired;
@@ -153,11 +216,14 @@ TEST(DamagedFiles, ACutOffFileLoadsWhatSurvives) {
       }
       const std::vector<std::string_view> loaded = items_of(text);
       ASSERT_EQ(loaded.size(), stored.size());
+      // A file that lost its end is no older record: the statistics' format flags it lost are
+      // taken as set, as the whole file has them.
       for (size_t i = 0; i < loaded.size(); ++i) {
-        // Statistics cut before the played1_2 flag give best[1] the best score.
-        const bool older_best = record.file == kStatsFile && i == 21 && loaded[i] == loaded[1];
-        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i] || older_best)
+        EXPECT_TRUE(loaded[i] == stored[i] || loaded[i] == defaults[i])
             << record.file << " cut at " << length << " item " << i << ": " << loaded[i];
+        if (record.file == kStatsFile && (i == 25 || i == 26)) {
+          EXPECT_EQ(loaded[i], "1") << length;
+        }
       }
     }
     EXPECT_GT(damaged, 0) << record.file;

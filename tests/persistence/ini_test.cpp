@@ -43,6 +43,13 @@ TEST(Ini, CommonFormsOfOtherWriters) {
   }
 }
 
+TEST(Ini, TellsACutOffValue) {
+  EXPECT_TRUE(ini_read("[A]\nA=\"MTAw").cut_off);
+  EXPECT_EQ(ini_read("[A]\nA=\"MTAw").value, "MTAw");
+  EXPECT_FALSE(ini_read("[A]\nA=\"MTAw\"").cut_off);
+  EXPECT_FALSE(ini_read("[A]\nA=MTAw").cut_off);
+}
+
 TEST(Ini, TellsBlankFilesFromFilesHoldingSomethingElse) {
   EXPECT_FALSE(ini_read("\n  \r\n; only a comment\n").has_content);
   EXPECT_TRUE(ini_read("\x01\x02garbage").has_content);

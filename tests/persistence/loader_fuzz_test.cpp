@@ -119,18 +119,20 @@ TEST(LoaderFuzz, EveryLoaderHandlesRandomAndMutatedFiles) {
   Mutator mutator(20240611);
   Random random(77);
   int outcomes[4] = {};
-  for (const EveryRecord& record : every_record()) {
+  for (const EveryRecord& record : every_record_and_variant()) {
     const std::string bad = record.file + ".bad";
+    const std::string name = record.file + " " + record.variant;
     for (int round = 0; round < 400; ++round) {
       const std::string file = mutator.file_from(record.sample);
       MemoryStorage storage;
       storage.write(record.file, file);
+      const MemoryStorage before = storage;
       const auto [outcome, text] = record.load(storage);
       ++outcomes[static_cast<int>(outcome)];
       switch (outcome) {
         case LoadOutcome::kMissing:
         case LoadOutcome::kLoaded:
-          EXPECT_EQ(storage.files.size(), 1u) << record.file << " " << file;
+          EXPECT_EQ(storage.files.size(), 1u) << name << " " << file;
           EXPECT_EQ(storage.files[record.file], file);
           break;
         case LoadOutcome::kRepaired:
@@ -142,19 +144,16 @@ TEST(LoaderFuzz, EveryLoaderHandlesRandomAndMutatedFiles) {
           EXPECT_EQ(storage.files[bad], file);
           break;
       }
+      // Every loaded value is of its type and within its range.
+      MemoryStorage again = before;
+      EXPECT_EQ(record.stray(again), "") << name << " " << file;
 
       // What was loaded is a whole record: it saves and loads back alike.
       MemoryStorage resaved;
       const EveryRecord::Resaved saved = record.resave(storage, resaved, random);
       if (!saved) continue;
-      const auto& [before, after] = *saved;
-      EXPECT_FALSE(resaved.exists(record.file + ".bad")) << record.file << " " << file;
-      if (record.file == "stats.vkd") {
-        // Episode 1 reads fields 58 to 68 from where the saved fields 36 to 46 stand.
-        EXPECT_EQ(after.substr(0, before.size() / 2), before.substr(0, before.size() / 2));
-      } else {
-        EXPECT_EQ(after, before) << record.file << " " << file;
-      }
+      EXPECT_FALSE(resaved.exists(record.file + ".bad")) << name << " " << file;
+      EXPECT_EQ(saved->second, saved->first) << name << " " << file;
     }
   }
   // The files reached every outcome.

@@ -180,3 +180,80 @@ TEST(StatsRecord, EveryFieldReadsBack) {
 
 }  // namespace
 }  // namespace glacimo
+
+namespace glacimo {
+namespace {
+
+// The format flags come from the file, or are 0 for an older record that ends before them and on
+// a first start; where the file does not tell them they are taken as set, so that no other
+// record is read in an older layout and no objectives are cleared.
+TEST(StatsRecord, FormatFlagsTheFileDoesNotTellAreTakenAsSet) {
+  const auto items = [](size_t n, std::string_view flag1_2, std::string_view flag1_3) {
+    std::string text;
+    for (size_t i = 0; i < 25 && i < n; ++i) text += "1|";
+    if (n > 25) text += std::string(flag1_2) + "|";
+    if (n > 26) text += std::string(flag1_3) + "|";
+    return text;
+  };
+  struct Case {
+    std::string name;
+    std::optional<std::string> file;  // nothing: no file
+    LoadOutcome outcome;
+    bool played1_2, played1_3;
+  };
+  const std::string whole = stored_file(items(27, "1", "1"));
+  const Case cases[] = {
+      {"no file", std::nullopt, LoadOutcome::kMissing, false, false},
+      {"whole", whole, LoadOutcome::kLoaded, true, true},
+      {"whole, flags 0", stored_file(items(27, "0", "0")), LoadOutcome::kLoaded, false, false},
+      {"older, 26 items", stored_file(items(26, "1", "")), LoadOutcome::kLoaded, true, false},
+      {"older, 25 items", stored_file(items(25, "", "")), LoadOutcome::kLoaded, false, false},
+      {"flags unusable", stored_file(items(27, "x", "2")), LoadOutcome::kRepaired, true, true},
+      {"played1_3 unusable", stored_file(items(27, "0", "-1")), LoadOutcome::kRepaired, false,
+       true},
+      {"cut off in its last item", stored_file(items(27, "0", "0").substr(0, 53)),
+       LoadOutcome::kRepaired, false, true},
+      {"lost its closing quote", stored_file(items(27, "0", "0")).substr(0, whole.size() - 2),
+       LoadOutcome::kRepaired, false, false},
+      {"cut off after the flags' bars", stored_file(items(27, "0", "0") + "3"),
+       LoadOutcome::kRepaired, false, false},
+      {"cut off before them", stored_file(items(20, "", "") + "4"), LoadOutcome::kRepaired, true,
+       true},
+      {"undecodable", "[A]\nA=\"MTAwMAM2*\"\n", LoadOutcome::kDamaged, true, true},
+      {"blank", "", LoadOutcome::kDamaged, true, true},
+  };
+  for (const Case& c : cases) {
+    MemoryStorage storage;
+    if (c.file) storage.write(kStatsFile, *c.file);
+    GlobalState state;
+    EXPECT_EQ(load_stats(state, storage, 6), c.outcome) << c.name;
+    EXPECT_EQ(state.loads.stats, c.outcome) << c.name;
+    EXPECT_EQ(state.played1_2, c.played1_2) << c.name;
+    EXPECT_EQ(state.played1_3, c.played1_3) << c.name;
+  }
+}
+
+// Every damage is told once, with the name of the file kept; the list stays short.
+TEST(StatsRecord, EachDamageLeavesOneNoticeNamingTheCopy) {
+  MemoryStorage storage;
+  GlobalState state;
+  storage.write(kStatsFile, "[A]\nA=\"damaged\"\n");
+  load_stats(state, storage, 6);
+  storage.write(kStatsFile, "[A]\nA=\"damaged again\"\n");
+  load_stats(state, storage, 6);
+  load_stats(state, storage, 6);  // no file now: nothing to tell
+  storage.write(kStatsFile, stored_file("x|" + stats_text(0, true)));
+  load_stats(state, storage, 6);
+  load_stats(state, storage, 6);  // the same repaired file again
+  EXPECT_EQ(state.notices,
+            (std::vector<std::string>{
+                "A damaged save file was kept as set.vkd.bad; your other progress is safe.",
+                "A damaged save file was kept as set.vkd.bad2; your other progress is safe.",
+                "Part of the save file set.vkd could not be read; a copy was kept as set.vkd.bad3.",
+            }));
+  for (int i = 0; i < 20; ++i) add_notice(state, "notice " + std::to_string(i));
+  EXPECT_EQ(state.notices.size(), SavedState::kMaxNotices);
+}
+
+}  // namespace
+}  // namespace glacimo
