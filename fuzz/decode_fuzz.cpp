@@ -41,6 +41,9 @@ void load_every_record(const std::string& file) {
       case LoadOutcome::kDamaged:
         check(!storage.exists(record.file) && storage.files[bad] == file);
         break;
+      case LoadOutcome::kUnreadable:  // a file in memory always reads
+        check(false);
+        break;
     }
     MemoryStorage again = before;
     check(record.stray(again).empty());

@@ -1,6 +1,7 @@
 #include "frame/control.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
@@ -105,6 +106,7 @@ void objControl::on_create() {
   // nothing; it is written at once, like a first start's, so that the next start does not
   // take the file moved aside for a first start.
   default_stats(s);
+  if (g.has_platform()) claim_save_folder();
   if (g.has_platform()) {
     Storage& storage = g.platform().storage();
     const LoadOutcome stats = load_stats(s, storage, g.platform().device().month);
@@ -238,6 +240,24 @@ void objControl::layoutObjectiveSlots() {
     s.objective_x[size_t(i)] = std::round(-v.width / 2);
     s.objective_y[size_t(i)] = std::round(v.height * 0.35 + 4) + 29 * i;
   }
+}
+
+void objControl::claim_save_folder() {
+  Game& g = game();
+  Storage& storage = g.platform().storage();
+  std::string notice;
+  if (!storage.folder_usable()) {
+    notice = "Your progress cannot be saved: the save folder " + storage.describe() + " " +
+             storage.folder_problem() + ".";
+  } else if (!storage.hold_folder()) {
+    // A second copy of the game on the same saves reads them but writes nothing.
+    storage.refuse_changes();
+    notice = "Another copy of Glacimo is using the saves in " + storage.describe() +
+             "; this one will not save your progress.";
+  }
+  if (notice.empty()) return;
+  add_notice(g.state, notice);
+  std::fprintf(stderr, "glacimo: %s\n", notice.c_str());  // also where no window opens
 }
 
 void objControl::loadEpisode() {

@@ -28,7 +28,10 @@ class objControl : public Entity {
   void on_timer(int n) override;
   void on_game_end() override { destroy(); }
 
-  void loadEpisode();           // user action 0
+  void loadEpisode();  // user action 0
+  // Makes this the one copy of the game saving in its folder; tells the player when it cannot
+  // save (another copy holds the folder, or the folder cannot take files).
+  void claim_save_folder();
   void applyBackdrop();         // user action 1
   void layoutObjectiveSlots();  // user action 2
   void back_key();

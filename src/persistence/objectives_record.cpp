@@ -155,7 +155,7 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
   const StoredRecord stored = read_stored_record(storage, name);
   load.outcome = stored.outcome;
   state.loads.objectives = load.outcome;
-  note_load(state, name, load.outcome, stored.kept_as);
+  note_load(state, name, load.outcome, stored.kept_as, stored.why);
   if (load.outcome != LoadOutcome::kLoaded) return load;
 
   bool cut_off = false;

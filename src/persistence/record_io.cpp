@@ -24,7 +24,7 @@ bool is_blank(std::string_view file) {
 // `same` says the contents are kept already.
 std::string aside_target(Storage& storage, std::string_view name, std::string_view contents,
                          std::string_view suffix, bool* same) {
-  *same = false;
+  if (same != nullptr) *same = false;
   int free = 0;
   for (int k = 1; k <= kKeptAside; ++k) {
     const std::string kept = kept_aside_name(name, suffix, k);
@@ -32,7 +32,9 @@ std::string aside_target(Storage& storage, std::string_view name, std::string_vi
       if (free == 0) free = k;
       continue;
     }
-    if (storage.read(kept) == contents) {
+    if (same == nullptr) continue;  // a file too large to read is never taken for a copy
+    const ReadResult copy = storage.read_file(kept, kRecordLimit);
+    if (copy.status == ReadStatus::kRead && copy.contents == contents) {
       *same = true;
       return kept;
     }
@@ -95,8 +97,29 @@ std::string copy_aside(Storage& storage, std::string_view name, std::string_view
 
 StoredRecord read_stored_record(Storage& storage, std::string_view name) {
   StoredRecord record;
-  std::optional<std::string> file = storage.read(name);
-  if (!file) return record;
+  ReadResult got = storage.read_file(name, kRecordLimit);
+  switch (got.status) {
+    case ReadStatus::kMissing:
+      return record;
+    case ReadStatus::kUnreadable:
+      // Left as it is for the whole run: never written over, moved or removed.
+      storage.keep_untouched(name);
+      record.outcome = LoadOutcome::kUnreadable;
+      record.why = got.why;
+      return record;
+    case ReadStatus::kTooLarge: {
+      // No record is that large: set aside unread, so a huge file costs no time.
+      bool* no_compare = nullptr;
+      record.kept_as = aside_target(storage, name, {}, kBadSuffix, no_compare);
+      if (!storage.rename(name, record.kept_as)) record.kept_as.clear();
+      record.outcome = LoadOutcome::kDamaged;
+      return record;
+    }
+    case ReadStatus::kRead:
+      storage.release(name);
+      break;
+  }
+  std::optional<std::string> file = std::move(got.contents);
   const IniValue ini = ini_read(*file);
   std::optional<std::string> text;
   if (!is_blank(*file)) {
@@ -111,6 +134,8 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name) {
   }
   record.outcome = LoadOutcome::kLoaded;
   record.cut_off = ini.cut_off;
+  // The file is known good: what killed saves of it left behind is of no use now.
+  storage.remove_stale_temporaries(name);
   record.file = std::move(*file);
   record.text = std::move(*text);
   return record;
@@ -126,13 +151,16 @@ void add_notice(SavedState& state, std::string text) {
 }
 
 void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
-               std::string_view kept_as) {
+               std::string_view kept_as, std::string_view why) {
   const std::string file(name), kept(kept_as);
   if (outcome == LoadOutcome::kDamaged) {
     add_notice(state, kept.empty() ? "A damaged save file, " + file +
                                          ", could not be kept; your other progress is safe."
                                    : "A damaged save file was kept as " + kept +
                                          "; your other progress is safe.");
+  } else if (outcome == LoadOutcome::kUnreadable) {
+    add_notice(state, "The save file " + file + " could not be read (" + std::string(why) +
+                          "); it is left as it is, and this game will not save over it.");
   } else if (outcome == LoadOutcome::kRepaired) {
     add_notice(state, "Part of the save file " + file + " could not be read" +
                           (kept.empty() ? "." : "; a copy was kept as " + kept + "."));

@@ -41,8 +41,12 @@ std::string copy_aside(Storage& storage, std::string_view name, std::string_view
 // record text (printable ASCII with at least one "|"): kDamaged, and the file has been moved
 // aside as a ".bad" copy. Otherwise kLoaded with the file's contents and the record
 // text; a file cut off inside its value still loads what decodes, and says so.
+// A file there but unreadable: kUnreadable, and the storage keeps it untouched for the run.
+// A file larger than kRecordLimit: kDamaged, moved aside unread.
+inline constexpr std::size_t kRecordLimit = 64 * 1024;  // a record is a few hundred bytes
 struct StoredRecord {
   LoadOutcome outcome = LoadOutcome::kMissing;
+  std::string why;  // what was wrong with an unreadable file
   std::string file;
   std::string text;
   std::string kept_as;   // where a damaged file was moved ("" if it could not be kept)
@@ -55,7 +59,7 @@ void add_notice(SavedState& state, std::string text);
 // The notice for a load that found a damaged file (moved aside as `kept_as`) or a file with
 // unusable items (a copy kept as `kept_as`); nothing for the other outcomes.
 void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
-               std::string_view kept_as);
+               std::string_view kept_as, std::string_view why = {});
 
 // Encodes the record text and stores it as the file's only value.
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,

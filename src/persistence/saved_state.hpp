@@ -99,12 +99,14 @@ struct SavedState;
 
 // How loading a record went.
 enum class LoadOutcome {
-  kMissing,   // no stored value: the record took its defaults
-  kLoaded,    // read from the file (a short record leaves the missing fields at their defaults)
-  kRepaired,  // read, but some stored items were unusable and took their defaults; a copy of
-              // the file was kept aside ("<name>.bad", see kept_aside_name)
-  kDamaged,   // the stored value was not a record: the record took its defaults and the file
-              // was moved aside ("<name>.bad", see kept_aside_name)
+  kMissing,     // no stored value: the record took its defaults
+  kLoaded,      // read from the file (a short record leaves the missing fields at their defaults)
+  kRepaired,    // read, but some stored items were unusable and took their defaults; a copy of
+                // the file was kept aside ("<name>.bad", see kept_aside_name)
+  kDamaged,     // the stored value was not a record: the record took its defaults and the file
+                // was moved aside ("<name>.bad", see kept_aside_name)
+  kUnreadable,  // something is there that cannot be read: the record took its defaults for
+                // this run and the file is left untouched (never saved over) until it reads
 };
 
 // How the latest load of each record went; each loader sets its own.

@@ -33,7 +33,7 @@ LoadOutcome load_settings(SavedState& state, Storage& storage) {
       outcome = LoadOutcome::kRepaired;
     }
   }
-  note_load(state, kSettingsFile, outcome, kept);
+  note_load(state, kSettingsFile, outcome, kept, stored.why);
   state.loads.settings = outcome;
   return outcome;
 }

@@ -78,7 +78,7 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
       outcome = LoadOutcome::kRepaired;
     }
     state.currency = episode_balance(state, state.lvl);
-  } else if (outcome == LoadOutcome::kDamaged) {
+  } else if (outcome == LoadOutcome::kDamaged || outcome == LoadOutcome::kUnreadable) {
     // The flags say which older layouts the other files hold and whether start-up clears the
     // objectives; a damaged record tells neither, and its defaults (both 0) would have the
     // other records read shifted and the objectives cleared. The player's other files are of
@@ -86,7 +86,7 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
     state.played1_2 = true;
     state.played1_3 = true;
   }
-  note_load(state, kStatsFile, outcome, kept);
+  note_load(state, kStatsFile, outcome, kept, stored.why);
   state.loads.stats = outcome;
   // A record from before the per-episode bests gives its one best score to episode 1.
   if (!state.played1_2) state.best[1] = state.bestscore;

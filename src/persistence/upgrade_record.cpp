@@ -90,7 +90,7 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
         outcome = LoadOutcome::kRepaired;
       }
     }
-    note_load(state, name, outcome, kept);
+    note_load(state, name, outcome, kept, stored.why);
   }
   state.loads.upgrades = outcome;
   // coinvalue and penguinjump are 1 in play whatever the file holds: their range is 1 to 1.

@@ -265,7 +265,7 @@ bool FolderStorage::present(std::string_view name) const {
 }
 
 bool FolderStorage::write(std::string_view name, std::string_view contents) {
-  if (!safe_name(name)) return false;
+  if (!safe_name(name) || !may_change(name)) return false;
   const std::string target = path(name);
   const pid_t pid = ::getpid();
 
@@ -299,12 +299,14 @@ bool FolderStorage::exists(std::string_view name) const {
 }
 
 bool FolderStorage::remove(std::string_view name) {
-  if (!safe_name(name) || !is_regular_file(path(name))) return false;
+  if (!safe_name(name) || !may_change(name) || !is_regular_file(path(name))) return false;
   return ::unlink(path(name).c_str()) == 0 && sync_folder(folder_);
 }
 
 bool FolderStorage::rename(std::string_view from, std::string_view to) {
-  if (!safe_name(from) || !safe_name(to) || !is_regular_file(path(from))) return false;
+  if (!safe_name(from) || !safe_name(to) || !may_change(from) || !may_change(to) ||
+      !is_regular_file(path(from)))
+    return false;
   if (from == to) return true;
   return ::rename(path(from).c_str(), path(to).c_str()) == 0 && sync_folder(folder_);
 }

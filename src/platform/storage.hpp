@@ -68,6 +68,21 @@ class Storage {
   // denied", "is not writable: Read-only file system"); empty when the folder takes files.
   virtual std::string folder_problem() const { return {}; }
   bool folder_usable() const { return folder_problem().empty(); }
+
+  // What this program leaves alone. A file that is there but could not be read is kept
+  // untouched (never written over, renamed or removed) until a read of it succeeds again; and
+  // once changes are refused (another copy of the game holds the folder) nothing is changed at
+  // all. Every backend's write, rename and remove asks may_change first.
+  void keep_untouched(std::string_view name);
+  void release(std::string_view name);
+  void refuse_changes() { changes_refused_ = true; }
+  bool changes_refused() const { return changes_refused_; }
+  bool untouched(std::string_view name) const;
+  bool may_change(std::string_view name) const { return !changes_refused_ && !untouched(name); }
+
+ private:
+  std::vector<std::string> untouched_;
+  bool changes_refused_ = false;
 };
 
 // Storage in a folder of the file system. Names are plain file names: "", ".", "..", a name

@@ -1,6 +1,7 @@
 #include "screens/menu_standin.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/gfx/canvas.hpp"
 #include "frame/control.hpp"
@@ -17,6 +18,15 @@ constexpr Key kDigits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
 
 void objMenuStandIn::on_create() {
   if (auto* control = world().first<objControl>()) control->applyBackdrop();
+  tell_about_saves(game(*this));
+}
+
+void tell_about_saves(Game& g) {
+  // What the loads found about the save files, once, one box a notice (the last opened is on
+  // top and the first to close).
+  std::vector<std::string>& notices = g.state.notices;
+  for (auto it = notices.rbegin(); it != notices.rend(); ++it) messagebox(g, *it);
+  notices.clear();
 }
 
 void objMenuStandIn::choose_episode(int lvl) {

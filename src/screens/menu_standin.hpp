@@ -6,6 +6,8 @@
 
 namespace glacimo {
 
+class Game;
+
 class objMenuStandIn : public Entity {
   GLACIMO_KIND(objMenuStandIn, Entity)
  public:
@@ -17,5 +19,8 @@ class objMenuStandIn : public Entity {
   void choose_episode(int lvl);
   int blink_ = 0;
 };
+
+// Opens a message box for every notice about the save files not yet shown, and forgets them.
+void tell_about_saves(Game& game);
 
 }  // namespace glacimo

@@ -118,7 +118,7 @@ class Mutator {
 TEST(LoaderFuzz, EveryLoaderHandlesRandomAndMutatedFiles) {
   Mutator mutator(20240611);
   Random random(77);
-  int outcomes[4] = {};
+  int outcomes[5] = {};
   for (const EveryRecord& record : every_record_and_variant()) {
     const std::string bad = record.file + ".bad";
     const std::string name = record.file + " " + record.variant;
@@ -138,6 +138,9 @@ TEST(LoaderFuzz, EveryLoaderHandlesRandomAndMutatedFiles) {
         case LoadOutcome::kRepaired:
           EXPECT_EQ(storage.files[record.file], file);
           EXPECT_EQ(storage.files[bad], file);
+          break;
+        case LoadOutcome::kUnreadable:  // a file in memory always reads
+          ADD_FAILURE() << name << " " << file;
           break;
         case LoadOutcome::kDamaged:
           EXPECT_FALSE(storage.exists(record.file)) << file;

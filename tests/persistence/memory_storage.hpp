@@ -42,18 +42,21 @@ class MemoryStorage : public Storage {
     return files.contains(name) || unreadable.contains(name);
   }
   bool write(std::string_view name, std::string_view contents) override {
+    if (!may_change(name)) return false;
     if (const auto it = unreadable.find(name); it != unreadable.end()) unreadable.erase(it);
     files.insert_or_assign(std::string(name), std::string(contents));
     return true;
   }
   bool exists(std::string_view name) const override { return files.contains(name); }
   bool remove(std::string_view name) override {
+    if (!may_change(name)) return false;
     const auto it = files.find(name);
     if (it == files.end()) return false;
     files.erase(it);
     return true;
   }
   bool rename(std::string_view from, std::string_view to) override {
+    if (!may_change(from) || !may_change(to)) return false;
     const auto it = files.find(from);
     if (it == files.end()) return false;
     std::string contents = std::move(it->second);

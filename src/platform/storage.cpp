@@ -1,0 +1,20 @@
+// What every storage leaves alone, whatever its backend.
+#include "platform/storage.hpp"
+
+#include <algorithm>
+
+namespace glacimo {
+
+void Storage::keep_untouched(std::string_view name) {
+  if (!untouched(name)) untouched_.emplace_back(name);
+}
+
+void Storage::release(std::string_view name) {
+  std::erase_if(untouched_, [&](const std::string& n) { return n == name; });
+}
+
+bool Storage::untouched(std::string_view name) const {
+  return std::find(untouched_.begin(), untouched_.end(), name) != untouched_.end();
+}
+
+}  // namespace glacimo
