@@ -159,8 +159,10 @@ TEST(LoaderFuzz, EveryLoaderHandlesRandomAndMutatedFiles) {
       EXPECT_EQ(saved->second, saved->first) << name << " " << file;
     }
   }
-  // The files reached every outcome.
-  for (const int count : outcomes) EXPECT_GT(count, 0);
+  // The files reached every outcome a file in memory can give (it always reads).
+  for (const LoadOutcome o :
+       {LoadOutcome::kMissing, LoadOutcome::kLoaded, LoadOutcome::kRepaired, LoadOutcome::kDamaged})
+    EXPECT_GT(outcomes[static_cast<int>(o)], 0);
   std::printf("missing %d, loaded %d, repaired %d, damaged %d\n", outcomes[0], outcomes[1],
               outcomes[2], outcomes[3]);
 }
