@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <utility>
 
 #include "platform/desktop/desktop_loop.hpp"
@@ -29,9 +30,13 @@ constexpr int kAudioFrames = 1024;
 std::string pref_folder() {
   char* p = SDL_GetPrefPath("", "glacimo");
   if (p == nullptr) {
-    std::fprintf(stderr, "glacimo: no preference folder (%s); saving beside the program\n",
-                 SDL_GetError());
-    return "glacimo-data";
+    // The folder the game was started in, named as it really is.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::absolute("glacimo-data", ec);
+    const std::string folder = ec ? std::string("glacimo-data") : here.string();
+    std::fprintf(stderr, "glacimo: no preference folder (%s); saving in %s\n", SDL_GetError(),
+                 folder.c_str());
+    return folder;
   }
   std::string folder = p;
   SDL_free(p);
