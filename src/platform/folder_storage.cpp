@@ -264,6 +264,12 @@ bool FolderStorage::present(std::string_view name) const {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
+std::string FolderStorage::describe() const {
+  std::string shown = folder_;
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
+}
+
 bool FolderStorage::write(std::string_view name, std::string_view contents) {
   if (!safe_name(name) || !may_change(name)) return false;
   const std::string target = path(name);

@@ -115,7 +115,7 @@ class FolderStorage : public Storage {
 
   ReadResult read_file(std::string_view name, std::size_t max_bytes) const override;
   bool present(std::string_view name) const override;
-  std::string describe() const override { return folder_; }  // the folder's path
+  std::string describe() const override;  // the folder's path, without a closing "/"
 
   // An exclusive flock on ".glacimo.lock" in the folder, kept until the last storage of this
   // process holding it goes. The lock file stays (removing it would race a copy opening it).

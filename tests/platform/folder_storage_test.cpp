@@ -370,6 +370,7 @@ TEST_F(FolderStorageTest, ReadOnlyFolderSaysSoAndKeepsItsSaves) {
   EXPECT_EQ(store_.folder_problem(), "");
   EXPECT_TRUE(store_.folder_usable());
   EXPECT_EQ(store_.describe(), store_.folder());
+  EXPECT_EQ(FolderStorage(root_.path() + "/").describe(), root_.path());  // as SDL names folders
   ASSERT_TRUE(store_.write("best.txt", "old"));
   ::chmod(root_.path().c_str(), 0755);
   ::chmod(store_.folder().c_str(), 0555);
