@@ -153,14 +153,15 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
   if (!has_episode(state) || !state.played1_2 || !state.played1_3) return load;
   const std::string_view name = state.objectives_file_name[state.lvl];
   const StoredRecord stored = read_stored_record(storage, name);
-  load.outcome = stored.outcome;
-  state.loads.objectives = load.outcome;
-  note_load(state, name, load.outcome, stored.kept_as, stored.why);
-  if (load.outcome != LoadOutcome::kLoaded) return load;
+  if (stored.outcome != LoadOutcome::kLoaded) {
+    load.outcome = finish_load(state, storage, name, stored, true);
+    state.loads.objectives = load.outcome;
+    return load;
+  }
 
   bool cut_off = false;
-  const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-  bool usable = !cut_off && !stored.cut_off;
+  const std::vector<std::string_view> items = stored_items(stored, &cut_off);
+  bool usable = !cut_off;
   if (items.size() >= 2) {
     std::optional<std::vector<std::string>> names = read_name_list(items[0]);
     std::optional<std::vector<int>> tiers = read_tier_list(items[1]);
@@ -177,11 +178,8 @@ ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {
     load.slots = read_grid(items[2], &grid_usable);
     usable &= grid_usable;
   }
-  if (!usable) {
-    load.outcome = LoadOutcome::kRepaired;
-    state.loads.objectives = load.outcome;
-    note_load(state, name, load.outcome, keep_copy_aside(storage, name, stored.file));
-  }
+  load.outcome = finish_load(state, storage, name, stored, usable);
+  state.loads.objectives = load.outcome;
   return load;
 }
 

@@ -109,8 +109,7 @@ StoredRecord read_stored_record(Storage& storage, std::string_view name) {
       return record;
     case ReadStatus::kTooLarge: {
       // No record is that large: set aside unread, so a huge file costs no time.
-      bool* no_compare = nullptr;
-      record.kept_as = aside_target(storage, name, {}, kBadSuffix, no_compare);
+      record.kept_as = aside_target(storage, name, {}, kBadSuffix, /*same=*/nullptr);
       if (!storage.rename(name, record.kept_as)) record.kept_as.clear();
       record.outcome = LoadOutcome::kDamaged;
       return record;
@@ -174,6 +173,24 @@ bool write_stored_record(Storage& storage, std::string_view name, std::string_vi
 
 std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file) {
   return copy_aside(storage, name, file, kBadSuffix);
+}
+
+std::vector<std::string_view> stored_items(const StoredRecord& stored, bool* cut_off) {
+  std::vector<std::string_view> items = split_items(stored.text, cut_off);
+  *cut_off |= stored.cut_off;
+  return items;
+}
+
+LoadOutcome finish_load(SavedState& state, Storage& storage, std::string_view name,
+                        const StoredRecord& stored, bool usable) {
+  LoadOutcome outcome = stored.outcome;
+  std::string kept = stored.kept_as;
+  if (outcome == LoadOutcome::kLoaded && !usable) {
+    kept = keep_copy_aside(storage, name, stored.file);
+    outcome = LoadOutcome::kRepaired;
+  }
+  note_load(state, name, outcome, kept, stored.why);
+  return outcome;
 }
 
 std::vector<std::string_view> split_items(std::string_view text, bool* cut_off) {

@@ -65,6 +65,14 @@ void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
                          Random& random);
 
+// The items of a loaded record (see split_items); `cut_off` also when the file lost its end.
+std::vector<std::string_view> stored_items(const StoredRecord& stored, bool* cut_off);
+
+// Ends a record's load: a loaded record whose items were not all `usable` is repaired (a copy
+// of the file kept aside), and the player is told of what the load found. The load's outcome.
+LoadOutcome finish_load(SavedState& state, Storage& storage, std::string_view name,
+                        const StoredRecord& stored, bool usable);
+
 // Keeps the contents of a file whose items were not all usable as a ".bad" copy; its name.
 std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file);
 

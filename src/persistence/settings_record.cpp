@@ -22,18 +22,13 @@ void default_settings(SavedState& state) { apply_defaults(kFields, state); }
 LoadOutcome load_settings(SavedState& state, Storage& storage) {
   default_settings(state);
   const StoredRecord stored = read_stored_record(storage, kSettingsFile);
-  LoadOutcome outcome = stored.outcome;
-  std::string kept = stored.kept_as;
-  if (outcome == LoadOutcome::kLoaded) {
+  bool usable = true;
+  if (stored.outcome == LoadOutcome::kLoaded) {
     bool cut_off = false;
-    const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-    cut_off |= stored.cut_off;
-    if (!read_fields(kFields, items, state) || cut_off) {
-      kept = keep_copy_aside(storage, kSettingsFile, stored.file);
-      outcome = LoadOutcome::kRepaired;
-    }
+    const std::vector<std::string_view> items = stored_items(stored, &cut_off);
+    usable = read_fields(kFields, items, state) && !cut_off;
   }
-  note_load(state, kSettingsFile, outcome, kept, stored.why);
+  const LoadOutcome outcome = finish_load(state, storage, kSettingsFile, stored, usable);
   state.loads.settings = outcome;
   return outcome;
 }

@@ -55,14 +55,13 @@ void default_stats(SavedState& state) {
 LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
   default_stats(state);
   const StoredRecord stored = read_stored_record(storage, kStatsFile);
-  LoadOutcome outcome = stored.outcome;
-  std::string kept = stored.kept_as;
-  if (outcome == LoadOutcome::kLoaded) {
+  const LoadOutcome read = stored.outcome;
+  bool usable = true;
+  if (read == LoadOutcome::kLoaded) {
     bool cut_off = false;
-    const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-    cut_off |= stored.cut_off;
+    const std::vector<std::string_view> items = stored_items(stored, &cut_off);
     const std::span<const Field> fields(kFields);
-    bool usable = read_fields(fields.first(kFlagsAt), items, state);
+    usable = read_fields(fields.first(kFlagsAt), items, state);
     // A flag the file does not tell (its item unusable, or lost with the end of a cut-off
     // file) is taken as set. Only a record that ends whole before its flags is an older one.
     for (size_t at = kFlagsAt; at < fields.size(); ++at) {
@@ -73,12 +72,9 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
       if (!told) fields[at].set(state, 1);
       usable &= told || !stored_item;
     }
-    if (!usable || cut_off) {
-      kept = keep_copy_aside(storage, kStatsFile, stored.file);
-      outcome = LoadOutcome::kRepaired;
-    }
+    usable &= !cut_off;
     state.currency = episode_balance(state, state.lvl);
-  } else if (outcome == LoadOutcome::kDamaged || outcome == LoadOutcome::kUnreadable) {
+  } else if (read == LoadOutcome::kDamaged || read == LoadOutcome::kUnreadable) {
     // The flags say which older layouts the other files hold and whether start-up clears the
     // objectives; a damaged record tells neither, and its defaults (both 0) would have the
     // other records read shifted and the objectives cleared. The player's other files are of
@@ -86,7 +82,7 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
     state.played1_2 = true;
     state.played1_3 = true;
   }
-  note_load(state, kStatsFile, outcome, kept, stored.why);
+  const LoadOutcome outcome = finish_load(state, storage, kStatsFile, stored, usable);
   state.loads.stats = outcome;
   // A record from before the per-episode bests gives its one best score to episode 1.
   if (!state.played1_2) state.best[1] = state.bestscore;

@@ -66,18 +66,16 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
   if (has_episode(state)) {
     const std::string_view name = state.data_file_name[state.lvl];
     const StoredRecord stored = read_stored_record(storage, name);
-    outcome = stored.outcome;
-    std::string kept = stored.kept_as;
-    if (outcome == LoadOutcome::kLoaded) {
+    bool usable = true;
+    if (stored.outcome == LoadOutcome::kLoaded) {
       bool cut_off = false;
-      const std::vector<std::string_view> items = split_items(stored.text, &cut_off);
-      cut_off |= stored.cut_off;
+      const std::vector<std::string_view> items = stored_items(stored, &cut_off);
       // Only a whole record of the older layout's length is one: the game has written all 68
       // fields ever since, so a longer record would be shifted by reading it the older way, and
       // a cut-off one is a current record that lost its end.
       const bool older_layout =
           items.size() == kOlderItems && !cut_off && (!state.played1_2 || state.lvl == 1);
-      bool usable = read_levels(0, kOlderGapBegin, items, 0, state);
+      usable = read_levels(0, kOlderGapBegin, items, 0, state);
       size_t at = kOlderGapBegin;
       if (!older_layout) {
         usable &= read_levels(kOlderGapBegin, kOlderGapEnd - kOlderGapBegin, items, at, state);
@@ -85,12 +83,9 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
       }
       // Otherwise fields 36 to 57 keep their defaults (all 0) and the read position stays.
       usable &= read_levels(kOlderGapEnd, kFields.size() - kOlderGapEnd, items, at, state);
-      if (!usable || cut_off) {
-        kept = keep_copy_aside(storage, name, stored.file);
-        outcome = LoadOutcome::kRepaired;
-      }
+      usable &= !cut_off;
     }
-    note_load(state, name, outcome, kept, stored.why);
+    outcome = finish_load(state, storage, name, stored, usable);
   }
   state.loads.upgrades = outcome;
   // coinvalue and penguinjump are 1 in play whatever the file holds: their range is 1 to 1.
