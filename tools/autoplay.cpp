@@ -37,6 +37,7 @@
 #include "world/enemy.hpp"
 #include "world/hazards.hpp"
 #include "world/penguin/player.hpp"
+#include "world/pickups.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
@@ -211,7 +212,9 @@ class Bot {
       detour_ = true;
       detour_dir_ = gap_below(w, *penguin) < penguin->x ? 1 : -1;
     }
-    const double target = gap_below(w, *penguin);
+    double target = gap_below(w, *penguin);
+    // A pickup on its way down is worth a small detour.
+    if (const objPickup* pickup = pickup_on_the_way(w, *penguin, target)) target = pickup->x;
     const double dx = target - penguin->x;
     int dir = std::fabs(dx) < 3 ? 0 : (dx < 0 ? -1 : 1);
     if (detour_) dir = detour_dir_;
@@ -262,6 +265,24 @@ class Bot {
       if (d < best) {
         best = d;
         found = &e;
+      }
+    });
+    return found;
+  }
+
+  // The nearest pickup level with the penguin or a little below it, not far off its way to the
+  // gap; null when none is.
+  static const objPickup* pickup_on_the_way(World& w, const objPlayer& penguin, double gap) {
+    const objPickup* found = nullptr;
+    double best = 1e18;
+    w.each<objPickup>([&](objPickup& p) {
+      const double dx = p.x - penguin.x, dy = p.y - penguin.y;
+      if (dy < -20 || dy > 40) return;
+      if (std::fabs(dx) > 48 || std::fabs(p.x - gap) > 64) return;
+      const double d = std::hypot(dx, dy);
+      if (d < best) {
+        best = d;
+        found = &p;
       }
     });
     return found;
@@ -336,7 +357,7 @@ struct WorldDigest {
 };
 
 struct RunResult {
-  double depth = 0, score = 0, kills = 0;
+  double depth = 0, score = 0, kills = 0, coins = 0, powerups = 0;
   long long frames = 0;
   std::string end = "other";
   bool capped = false;
@@ -422,6 +443,8 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
       result.depth = level->distance;
       result.score = level->points;
       result.kills = level->kills;
+      result.coins = level->coins;
+      result.powerups = level->powerups;
     }
     if (result.capped) break;
   }
@@ -462,10 +485,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf(
-        "run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f frames=%lld end=%s%s "
-        "world=%016llx\n",
-        o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills, r.frames,
-        r.end.c_str(), r.capped ? " capped=1" : "", static_cast<unsigned long long>(r.world.value));
+        "run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f coins=%.0f powerups=%.0f "
+        "frames=%lld end=%s%s world=%016llx\n",
+        o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills, r.coins,
+        r.powerups, r.frames, r.end.c_str(), r.capped ? " capped=1" : "",
+        static_cast<unsigned long long>(r.world.value));
     std::fflush(stdout);
   }
   const double fps = costs.seconds > 0 ? double(costs.frames) / costs.seconds : 0;

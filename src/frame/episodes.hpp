@@ -31,6 +31,7 @@ struct Episode {
   double SavedState::*balance;       // the statistics field that stores its currency
   std::string_view currency_word;    // in texts: "10 gems"
   std::string_view currency_icon;    // picture of the score display's currency
+  std::string_view currency_sound;   // a currency pickup collected
   std::string_view music;            // the run's music
   double music_pitch;
   std::optional<Color> clear;  // the backdrop's colour behind its layers; none keeps it

@@ -10,15 +10,9 @@ namespace glacimo {
 struct KindInfo;
 
 namespace kinds_to_come {
-// Pickups and power-up effects.
-inline constexpr std::string_view kPickup = "objPickup";
-inline constexpr std::string_view kCoin = "objCoin";
-inline constexpr std::string_view kMagnetEffect = "objMagnetEffect";
-inline constexpr std::string_view kFreezeEffect = "objFreezeEffect";
-inline constexpr std::string_view kStopTimeEffect = "objStopTimeEffect";
-inline constexpr std::string_view kPlasmaball = "objPlasmaball";
-// Icicles.
+// Icicles, and the charges a lightning bolt leaves for the lightning shield.
 inline constexpr std::string_view kIcicle = "objIcicle";
+inline constexpr std::string_view kLightningCharge = "objLightningCharge";
 // Buttons and screens.
 inline constexpr std::string_view kPauseButton = "objPauseButton";
 inline constexpr std::string_view kJumpButton = "objJumpButton";
@@ -27,30 +21,11 @@ inline constexpr std::string_view kBackButton = "objBackButton";
 inline constexpr std::string_view kBackButtonIcon = "objBackButtonIcon";
 }  // namespace kinds_to_come
 
-// Every name above, and the pickups the power-ups' table names.
+// Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kPickup,
-    kinds_to_come::kCoin,
-    kinds_to_come::kMagnetEffect,
-    kinds_to_come::kFreezeEffect,
-    kinds_to_come::kStopTimeEffect,
-    kinds_to_come::kPlasmaball,
-    kinds_to_come::kIcicle,
-    kinds_to_come::kPauseButton,
-    kinds_to_come::kJumpButton,
-    kinds_to_come::kControls,
-    kinds_to_come::kBackButton,
+    kinds_to_come::kIcicle,         kinds_to_come::kLightningCharge, kinds_to_come::kPauseButton,
+    kinds_to_come::kJumpButton,     kinds_to_come::kControls,        kinds_to_come::kBackButton,
     kinds_to_come::kBackButtonIcon,
-    "objStar",
-    "objLightningGem",
-    "objFreeze",
-    "objBubble",
-    "objMagnet",
-    "objBomb",
-    "objSlowmo",
-    "objPlasmaballs",
-    "objDoubleSouls",
-    "objBigRuby",
 };
 
 bool is_kind_to_come(std::string_view name);

@@ -10,6 +10,7 @@
 #include "frame/game.hpp"
 #include "run/enemy_rows.hpp"
 #include "run/level.hpp"
+#include "world/pickups.hpp"
 #include "world/powerups.hpp"
 #include "world/scenery.hpp"
 #include "world/solids.hpp"
@@ -34,6 +35,10 @@ constexpr double kBlockedSepExtra = 8;
 constexpr double kSignInset = 8;
 constexpr double kCloudSpread = 64;
 constexpr double kVariationChance = 5;
+constexpr double kPickupChance = 50, kPickupChancePerLevel = 10;
+constexpr double kPickupColumn = 16;  // pickups stand on a grid of columns
+constexpr double kPickupLift = 10;    // above the row's top edge
+constexpr int kPickupTries = 64;
 constexpr int kFinishedRunsForVariations = 5;
 
 }  // namespace
@@ -80,6 +85,32 @@ void objLevel::apply_run_variations() {
 void objLevel::follow_depth() {
   enemy_chance = enemy_base_chance + distance / 50;
   max_gap = std::max(38.0, 48 - distance / 100);
+}
+
+void objLevel::place_row_pickups() {
+  World& w = world();
+  Game& g = game();
+  Random& r = g.random();
+  if (!chance(r, kPickupChance + kPickupChancePerLevel * g.state.coinchance)) return;
+  const int n = r.irandom(2) == 0 ? 2 : 1;
+  const long long columns = std::llround(w.view.width / kPickupColumn) - 1;
+  const double py = next - kPickupLift;
+  for (int i = 0; i < n; ++i) {
+    // Two pickups of a row never share a place: a taken column is drawn again, and a row too
+    // narrow for another free column gets no more.
+    double px = 0;
+    int tries = 0;
+    do {
+      px = kPickupColumn * double(r.irandom_range(1, columns));
+    } while (w.at_point<objPickup>(px, py) != nullptr && ++tries < kPickupTries);
+    if (tries == kPickupTries) return;
+    if (key && keydepth < distance) {
+      w.create<objGoldKey>(px, py);
+      key = false;
+    } else {
+      w.create<objRandomPickup>(px, py);
+    }
+  }
 }
 
 void objLevel::lay_row() {
@@ -173,9 +204,12 @@ void objLevel::lay_row() {
     }
   }
 
-  // On every row but the first: pickups and the gold key once their kinds are in the game,
-  // then the enemies and the episodes' hazards.
-  if (!first_row) place_row_enemies(*this, {&left, &right, third, moving});
+  // On every row but the first: pickups (once, the gold key), then the enemies and the
+  // episodes' hazards.
+  if (!first_row) {
+    place_row_pickups();
+    place_row_enemies(*this, {&left, &right, third, moving});
+  }
 
   // A block beside the gap, unless it would bar the gap of the row above.
   if (block_next) {

@@ -70,8 +70,16 @@ void objLevel::hold_camera(double lock_y, int frames) {
   }
 }
 
+void objLevel::follow_penguin() {
+  if (objCamera* camera = world().first<objCamera>()) camera->lock += 1;
+}
+
 void objLevel::release_camera() {
   if (objCamera* camera = world().first<objCamera>()) camera->lock -= 1;
+}
+
+void objLevel::set_follow_distance(double lock_y) {
+  if (objCamera* camera = world().first<objCamera>()) camera->lock_y = lock_y;
 }
 
 void objLevel::book_run() { world().create<objGameover>(); }

@@ -51,13 +51,16 @@ class objLevel : public objRun {
   Game& game() const;
 
   void hold_camera(double lock_y, int frames) override;
+  void follow_penguin() override;
   void release_camera() override;
+  void set_follow_distance(double lock_y) override;
   void book_run() override;
 
   // The row generator.
   void init_generator();
   void apply_run_variations();
   void lay_row();
+  void place_row_pickups();
   void follow_depth();  // the chances that grow with depth
 
  private:

@@ -6,12 +6,13 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/effects.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
+#include "world/pickups.hpp"
 #include "world/run.hpp"
 
 namespace glacimo {
@@ -125,12 +126,18 @@ double freeze_slowdown(double spd, int freezespeed) {
 }
 
 void objEnemy::refreshSpeed() {
-  static const KindInfo* const kFreezeEffect = kind_to_come(kinds_to_come::kFreezeEffect);
   const objRun* lv = run();
-  if (kFreezeEffect != nullptr && world().first_kind(*kFreezeEffect) != nullptr) {
+  if (world().exists<objFreezeEffect>()) {
+    // Frozen, never stopped: a stop-time that held it lets go.
     freeze = true;
     image_blend = kFrozenTint;
     spd_plus = freeze_slowdown(spd, game().state.freezespeed);
+    if (timestop == 1) {
+      hspeed = previous_hspeed;
+      vspeed = previous_vspeed;
+      image_speed = previous_image_speed;
+      timestop = 0;
+    }
   } else if (lv != nullptr && lv->timestop > 0) {
     if (timestop == 1) return;  // already held; its saved motion stays the one to restore
     timestop = 1;
@@ -197,10 +204,9 @@ void objEnemy::knock_out() {
   body.outline = outline;
   body.image_xscale = right;
 
-  static const KindInfo* const kCoin = kind_to_come(kinds_to_come::kCoin);
   Box b;
-  if (game().state.enemysouls && kCoin != nullptr && box(b))
-    w.create_kind(*kCoin, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  if (game().state.enemysouls && box(b))
+    w.create<objCoin>((b.left + b.right) / 2, (b.top + b.bottom) / 2);
 }
 
 void objEnemy::on_draw(Canvas& canvas) {

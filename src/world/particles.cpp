@@ -29,6 +29,7 @@ void objDust::on_timer(int n) {
 void objDust::refreshSpeed() {
   const objRun* level = find_run(*this);
   if (level != nullptr && level->timestop > 0) {
+    if (timestop == 1) return;  // already held: a second stop-time keeps the first's motion
     timestop = 1;
     previous_hspeed = hspeed;
     previous_vspeed = vspeed;

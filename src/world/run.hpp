@@ -44,8 +44,13 @@ class objRun : public Entity, public RunStats {
  public:
   // The camera follows the penguin, `lock_y` below the view's top edge, for `frames` frames.
   virtual void hold_camera(double /*lock_y*/, int /*frames*/) {}
-  // One reason to follow the penguin has ended (the bubble's fall through the shaft).
+  // A reason to follow the penguin begins (a bubble, a freeze): the camera follows it while any
+  // lasts.
+  virtual void follow_penguin() {}
+  // One reason to follow the penguin has ended.
   virtual void release_camera() {}
+  // In follow mode the penguin keeps `lock_y` below the view's top edge.
+  virtual void set_follow_distance(double /*lock_y*/) {}
   // The penguin is gone: the run is booked.
   virtual void book_run() {}
 };

@@ -7,12 +7,12 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "world/enemy.hpp"
 #include "world/episode_shaft.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
+#include "world/pickups.hpp"
 #include "world/run.hpp"
 #include "world/scenery.hpp"
 #include "world/solid_motion.hpp"
@@ -281,6 +281,7 @@ void objMovingPlatform::on_create() {
 void objMovingPlatform::refreshSpeed() {
   objRun* lv = run();
   if (lv != nullptr && lv->timestop > 0) {
+    if (timestop == 1) return;  // already held: a second stop-time keeps the first's speed
     timestop = 1;
     previous_hspeed = hspeed;
     hspeed = 0;
@@ -326,11 +327,8 @@ void objBlock::on_create() {
     return;
   }
   // The block's square clears one pickup and one enemy out of its way.
-  static const KindInfo* const kPickup = kind_to_come(kinds_to_come::kPickup);
-  for (const KindInfo* k : {kPickup, &objEnemy::static_kind()}) {
-    if (k == nullptr) continue;
+  for (const KindInfo* k : {&objPickup::static_kind(), &objEnemy::static_kind()})
     if (Entity* e = w.rectangle_kind(*k, x, y, x + kSize, y + kSize, this)) e->destroy();
-  }
   objSolid::on_create();
   const EpisodeSolids& l = look(*this);
   set_picture(l.block, Pic::Block);

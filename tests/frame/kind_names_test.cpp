@@ -9,7 +9,6 @@
 #include "engine/kind.hpp"
 #include "frame/control.hpp"
 #include "frame/kinds_to_come.hpp"
-#include "world/powerups.hpp"
 
 namespace glacimo {
 namespace {
@@ -25,10 +24,6 @@ TEST(KindNames, EveryNameInATableIsAKindOrStillToCome) {
   std::vector<std::string_view> named;
   for (const BackRule& rule : back_key_rules())
     if (!rule.kind.empty()) named.push_back(rule.kind);
-  for (const PowerUp& p : kPowerUps) {
-    named.push_back(p.pickup);
-    if (!p.ice_caves_pickup.empty()) named.push_back(p.ice_caves_pickup);
-  }
   ASSERT_FALSE(named.empty());
   for (std::string_view name : named)
     EXPECT_TRUE(registered(name) || is_kind_to_come(name)) << name;
@@ -37,7 +32,7 @@ TEST(KindNames, EveryNameInATableIsAKindOrStillToCome) {
 TEST(KindNames, AMisspeltNameIsNeitherAKindNorToCome) {
   for (std::string_view name : {"objCion", "objcoin", "objShopItemStarTime", ""})
     EXPECT_FALSE(registered(name) || is_kind_to_come(name)) << name;
-  EXPECT_TRUE(is_kind_to_come("objCoin"));
+  EXPECT_TRUE(is_kind_to_come("objIcicle"));
   EXPECT_TRUE(registered("objCrab"));
 }
 

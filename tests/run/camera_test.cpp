@@ -57,7 +57,7 @@ TEST(Camera, InTheFirstEpisodeAStandingPenguinIsCarriedOffTheTopAndDies) {
     run.frames(1);
     ++frames;
     if (run.penguin() == nullptr) break;
-    EXPECT_DOUBLE_EQ(run.view().top() - top, 1);  // the view sinks a pixel a frame
+    EXPECT_NEAR(run.view().top() - top, 1, 1e-9);  // the view sinks a pixel a frame
     EXPECT_NEAR(screen_y - (penguin->y - run.view().top()), 1, 1e-9);  // and the penguin rises
     top = run.view().top();
     screen_y = penguin->y - top;

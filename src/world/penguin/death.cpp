@@ -5,6 +5,7 @@
 #include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/effects.hpp"
 #include "world/enemy.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
@@ -34,9 +35,8 @@ void objPlayer::on_destroy() {
 
   // Its companions and the pause button go with it.
   auto remove = [](Entity& e) { e.destroy(); };
-  static const KindInfo* const kMagnetEffect = kind_to_come(kinds_to_come::kMagnetEffect);
   static const KindInfo* const kPauseButton = kind_to_come(kinds_to_come::kPauseButton);
-  if (kMagnetEffect != nullptr) w.each_of(*kMagnetEffect, remove);
+  w.each<objMagnetEffect>(remove);
   w.each<objShield>(remove);
   if (kPauseButton != nullptr) w.each_of(*kPauseButton, remove);
 
@@ -56,8 +56,7 @@ void objPlayer::on_destroy() {
   if (lv != nullptr) lv->book_run();
 
   // Time runs again.
-  if (const KindInfo* k = kind_to_come(kinds_to_come::kStopTimeEffect))
-    w.each_of(*k, [](Entity& e) { e.destroy(); });
+  w.each<objStopTimeEffect>(remove);
 }
 
 void objPlayer::leave_body() {

@@ -6,6 +6,7 @@
 #include "frame/game.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
+#include "world/effects.hpp"
 #include "world/enemy.hpp"
 #include "world/explosion.hpp"
 #include "world/flash.hpp"
@@ -88,7 +89,7 @@ void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
       if (lv->distancewithoutkill == 0) lv->distancewithoutkill = lv->distance;
     }
     p.killcombo += 1;
-    // The soul-suck upgrade's short magnet comes with the magnet effect.
+    if (g.state.soulsuck) make_soul_suck(p, p);
   } else if (hurt) {
     // 3. An unprotected hit: a change of form, or the end.
     const GlobalState& s = g.state;
@@ -141,7 +142,8 @@ void transform(objPlayer& p) {
     wear_form_pictures(p);
     auto& blast = w.create<objExplosion>(p.x, p.y - kMiddleUp);
     blast.max_radius = kDemonBlast;
-    // The demon's plasma balls and armour come with those kinds.
+    if (p.game().state.demonplasma) surround_with_plasma(p, p);
+    // The demon's armour comes with the armour.
   }
   lv->hold_camera(std::round(w.view.height / 2), kCameraHold);
 }

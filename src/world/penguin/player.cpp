@@ -11,6 +11,7 @@
 #include "frame/sound.hpp"
 #include "frame/widgets.hpp"
 #include "world/art.hpp"
+#include "world/effects.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/run.hpp"
@@ -76,7 +77,8 @@ void objPlayer::on_create() {
     wind = loop_sound(gm, *w);
     set_sound_volume(gm, wind, 0);
   }
-  // The shields, the magnet and the jump button join the penguin with their own kinds.
+  if (s.magnetized) make_upgrade_magnet(*this);
+  // The shields and the jump button join the penguin with their own kinds.
 }
 
 void objPlayer::on_screen_end() { game().mixer().stop(wind); }
@@ -115,7 +117,6 @@ void objPlayer::on_end_step() {
   if (enabled) choose_picture();
 
   // Round the side edges, with the plasma balls that circle it.
-  static const KindInfo* const kPlasmaball = kind_to_come(kinds_to_come::kPlasmaball);
   double wrap = 0;
   if (x < 0) {
     x = v.width;
@@ -124,8 +125,7 @@ void objPlayer::on_end_step() {
     x = 0;
     wrap = -v.width;
   }
-  if (wrap != 0 && kPlasmaball != nullptr)
-    world().each_of(*kPlasmaball, [wrap](Entity& ball) { ball.x += wrap; });
+  if (wrap != 0) world().each<objPlasmaball>([wrap](objPlasmaball& ball) { ball.x += wrap; });
 
   // Carried above the view by its platform, it dies.
   if (ground && y < v.top()) {
