@@ -49,12 +49,12 @@ constexpr int kDecorationFrame[13] = {
     5,   // E little snowman   (1, 4)
     1,   // F flowers          (1)
     6,   // G pine sapling     (1, 2)
-    7,   // H torch            (2)
-    9,   // I pumpkin          (2, 3)
-    11,  // J candle           (2, 3, 4)
-    12,  // K present          (2, 4)
+    7,   // H broken pillar    (2)
+    9,   // I wooden cross     (2, 3)
+    11,  // J bare twigs       (2, 3, 4)
+    12,  // K stone cairn      (2, 4)
     8,   // L banner pole      (2)
-    10,  // M skull            (2)
+    10,  // M candle stand     (2)
 };
 const EpisodeShaft& shaft_of(const Entity& e) { return episode_shaft(game(e).state.lvl); }
 

@@ -395,7 +395,8 @@ def spikes_frames():
     rusty = over(rusty, ["r...r...r...r..."], 2, 0)  # blood-red tips
     bone = spikes("W", "Z", "d", "X", "x", "x")
     bone = over(bone, ["n..n..x..n..n..x"], 0, 6)
-    ice = spikes("w", "F", "i", "m", "i", "m")
+    # Deep blue ice: the pale frost of the caves' walls would hide its points.
+    ice = spikes("D", "b", "m", "N", "D", "N")
     return [steel, rusty, bone, ice]
 
 

@@ -5,7 +5,7 @@ splatter) and walrus. Everything faces right; the game mirrors it."""
 import math
 import os
 
-from enemy_lib import Spr, flip, over, pics, recolour, rows, shift, write, SPRITES
+from enemy_lib import Spr, flip, over, pics, recolour, rim, rows, shift, write, SPRITES
 
 # --- Crabs ---------------------------------------------------------------------------------
 # The body stays put; the claws snap open and shut and the legs scuttle in turn.
@@ -108,19 +108,19 @@ YETI_FACE_HALF = rows("""
 ...FwwwwwbWrWrWrWbF.
 """)
 YETI_FEET = pics("""
-....mmmm.....mmmm...
-...DmmmmD...DmmmmD..
+....DDDD.....DDDD...
+...NDDDDN...NDDDDN..
 ----
-....mmmm............
-...DmmmmD....mmmm...
-.............DmmmmD.
+....DDDD............
+...NDDDDN....DDDD...
+.............NDDDDN.
 ----
-.....mmmm....mmmm...
-....DmmmmD..DmmmmD..
+.....DDDD....DDDD...
+....NDDDDN..NDDDDN..
 ----
-.............mmmm...
-....mmmm....DmmmmD..
-...DmmmmD...........
+.............DDDD...
+....DDDD....NDDDDN..
+...NDDDDN...........
 """)
 YETI_ARM = rows("""
 .Fw.
@@ -153,13 +153,24 @@ FwwwFF
 """)
 
 
+def breathe(p, bob):
+    """Raises the upper body by `bob` rows, the belly stretching to fill the space."""
+    return shift(p[:18], 0, -bob)[:18 - bob] + p[18 - bob:]
+
+
+def yeti_rim(p):
+    """White fur melts into the ice caves' pale walls: the fur's edge is shaded deep blue,
+    navy on the shadow side. Horns, claws and the dark boots keep their colours."""
+    return rim(p, "D", "N", keep="XdxWDN")
+
+
 def yeti(left=0, right=0, arms="down", feet=0, bob=0, face=None, dx=0, body=YETI_BODY):
     """Puts a yeti together: `left`/`right` move the arms down, `bob` raises the upper body."""
     p = body
     if face:
         p = over(p, face, 0, 5)
     if bob:
-        p = shift(p[:18], 0, -bob) + p[18:]
+        p = breathe(p, bob)
     p = over(p, YETI_FEET[feet], 0, 20 if feet != 1 and feet != 3 else 19)
     if arms == "down":
         p = over(p, YETI_ARM, 0, 10 + left - bob)
@@ -170,7 +181,7 @@ def yeti(left=0, right=0, arms="down", feet=0, bob=0, face=None, dx=0, body=YETI
     elif arms == "out":
         p = over(p, YETI_ARM_OUT, -1, 6 + left)
         p = over(p, flip(YETI_ARM_OUT), 15, 6 + right)
-    return shift(p, dx, 0)
+    return yeti_rim(shift(p, dx, 0))
 
 
 def yeti_sets(body, face_open, face_half):
@@ -226,13 +237,13 @@ mmmi
 def angry(left=0, right=0, feet=0, bob=0, lean=0):
     p = ANGRY_BODY
     if bob:
-        p = shift(p[:18], 0, -bob) + p[18:]
+        p = breathe(p, bob)
     if lean:
         p = shift(p[:11], lean, 0) + p[11:]  # the head pushes forward in the charge
     p = over(p, YETI_FEET[feet], 0, 20 if feet in (0, 2) else 19)
     p = over(p, ANGRY_FIST, 0, 10 + left - bob)
     p = over(p, flip(ANGRY_FIST), 16, 10 + right - bob)
-    return p
+    return yeti_rim(p)
 
 
 def angry_sets():

@@ -76,6 +76,28 @@ def pad(pic, w, h, ax=0.5, ay=1.0):
     return over(["." * w] * h, pic, ox, oy)
 
 
+def rim(pic, lit, shade, keep=""):
+    """Darkens the edge of a picture so that it holds on a backdrop of its own colours (the
+    walkers and bats get no outline from the game): an edge pixel open below or to the right
+    takes `shade`, one open only above or to the left takes `lit` (the light comes from the top
+    left). The frame's border counts as open; colours in `keep` stay as they are."""
+    h, w = len(pic), len(pic[0])
+
+    def open_at(x, y):
+        return not (0 <= x < w and 0 <= y < h) or pic[y][x] == "."
+
+    out = [list(r) for r in pic]
+    for y in range(h):
+        for x in range(w):
+            c = pic[y][x]
+            if c == "." or c in keep:
+                continue
+            if open_at(x, y + 1) or open_at(x + 1, y):
+                out[y][x] = shade
+            elif open_at(x, y - 1) or open_at(x - 1, y):
+                out[y][x] = lit
+    return ["".join(r) for r in out]
+
 class Spr:
     def __init__(self, name, size, origin, frames, box=None, note=""):
         self.name, self.w, self.h = name, size[0], size[1]

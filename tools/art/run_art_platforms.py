@@ -168,8 +168,30 @@ def icerock():
                "Episode 4: slate rock under a frozen crust, ice crystals in the cracks.")
 
 
+END_LEFT = rows("""
+ttTTTT
+tssssS
+tssTTS
+tsTTsS
+tTTssS
+tsTTsS
+tssTTS
+222222
+""")
+END_RIGHT = rows("""
+TTTTtt
+SssssS
+STTssS
+SsTTsS
+SssTTS
+SsTTsS
+STTssS
+222222
+""")
+
+
 def moving_face(w, h):
-    """Planks bolted on a steel truss, yellow-and-black warning ends."""
+    """Planks bolted on a steel truss; the steel end plates point the ways it travels."""
     g = Grid(w, h)
     plank = [("d", "X"), ("X", "X"), ("X", "n"), ("n", "x")]
     seams = list(range(19, w, 20)) if w > 60 else [w // 2 - 1]
@@ -197,20 +219,16 @@ def moving_face(w, h):
         g.set(x, 7, "s")
     for x in range(3, w - 1, 12):
         g.set(x, 4, "W")
-    # Warning ends.
-    for x0 in (0, w - 6):
-        for x in range(x0, x0 + 6):
-            for y in range(h):
-                stripe = ((x - x0) + y) % 4 < 2
-                g.set(x, y, "Y" if stripe else "1")
-            g.set(x, 0, "Z" if ((x - x0) % 4 < 2) else "K")
+    # The end plates: it only carries the penguin from side to side, so no warning colours.
+    g.stamp(0, 0, END_LEFT)
+    g.stamp(w - 6, 0, END_RIGHT)
     round_corners(g, top=1, bottom=1)
     return g.rows()
 
 
 def moving():
     return Spr("spr_platform_moving", W, H, (W // 2, 0), [moving_face(W, H)], BOX,
-               "Every episode: a moving platform of planks on a steel truss.")
+               "Every episode: a moving platform of planks on a steel truss, arrows on its ends.")
 
 
 SW, SH = 48, 8
@@ -226,7 +244,7 @@ def small():
 
 def small_moving():
     return Spr("spr_platform_small_moving", SW, SH, (SW // 2, 0), [moving_face(SW, SH)], SBOX,
-               "Every episode, small: a moving plank on a steel truss.")
+               "Every episode, small: a moving plank on a steel truss, arrows on its ends.")
 
 
 def small_icerock():

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the run's sprite files against what the game's code relies on: every name with its
 size, origin and frame count; each `_outline` picture being exactly its sprite's silhouette
-grown by one pixel; the penguin's head staying put so the hat fits every frame.
+grown by one pixel; the penguin's head staying put so the hat fits every frame; no gold on
+the decorations and the moving platforms.
 
     tools/art/run_check.py        (prints the faults, exits 1 when there are any)
 """
@@ -81,6 +82,13 @@ def main():
             faults.append("spr_skull: a transparent pixel on the edge")
         if any(f[y][x] != "." for y in range(12, 20) for x in range(13, 19)):
             faults.append("spr_skull: the middle (columns 13-18, rows 12-19) is not open")
+    # Scenery never borrows the pickups' gold, so nothing standing on a platform, and no
+    # harmless moving platform, passes for a coin, a key or a star.
+    for name in ("spr_decoration", "spr_platform_moving", "spr_platform_small_moving"):
+        for i, f in enumerate(sprites[name].frames):
+            gold = sorted({c for r in f for c in r if c in "jJYZ"})
+            if gold:
+                faults.append(f"{name} frame {i}: gold colours {''.join(gold)}")
     # The hat fits every body frame: the head (rows 3 to 8, right of the back flipper) is the
     # same everywhere but for the shut eye of the blink.
     head = [r[6:] for r in sprites["spr_penguin_idle"].frames[0][3:9]]

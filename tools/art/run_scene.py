@@ -16,7 +16,11 @@ OVERLAY_BLEND = (222, 238, 214)
 WIDE = {1: "spr_platform_grass", 2: "spr_platform_castle", 3: "spr_platform_graveyard",
         4: "spr_platform_icerock"}
 BLOCK = {1: "spr_block", 2: "spr_block_castle", 3: "spr_gravestone", 4: "spr_block_ice"}
-DECOR = {1: [0, 1, 2, 3, 4, 6], 2: [3, 7, 8], 3: [9, 10, 11, 3], 4: [5, 6, 12, 2]}
+# The decorations A to M as frames (kDecorationFrame in src/world/solids.cpp) and the letters
+# each episode's platforms draw from (src/world/episode_shaft.cpp); keep them in step.
+DECOR_FRAME = dict(zip("ABCDEFGHIJKLM", [0, 3, 4, 2, 5, 1, 6, 7, 9, 11, 12, 8, 10]))
+DECOR = {ep: [DECOR_FRAME[c] for c in letters]
+         for ep, letters in {1: "ABCDEFG", 2: "ABCGHIJKLM", 3: "ABCJI", 4: "DEJK"}.items()}
 HAT = {1: 0, 2: 1, 3: 2, 4: 3}
 
 
