@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the small effects of fights and writes assets/sprites/enemy_effects.txt: flame
-pieces, smoke, the small fireball, slime pieces and the slime's skull, the soul wisp and the
-arrow that warns of an enemy beyond the view's edge."""
+pieces, smoke, the small fireball, slime pieces and the slime's skull, and the arrow that
+warns of an enemy beyond the view's edge. (The soul is a pickup: tools/art/pickups.py.)"""
 import os
 
 from enemy_lib import Spr, flip, pics, write, SPRITES
@@ -184,57 +184,6 @@ SLIME_SKULL = pics("""
 ..ZdZdZ.
 ...E....
 """)
-# A friendly wisp: round, soft, smiling; its tail sways.
-SOUL_HEAD = pics("""
-..wwww..
-.wwFFww.
-wwFFFFFw
-wFNFFNFw
-wFFFFFFw
-.FFNNFF.
-.cFFFFc.
-----
-..wwww..
-.wwFFww.
-wwFFFFFw
-wFNFFNFw
-wFFFFFFw
-.FFNNFF.
-.cFFFFc.
-----
-..wwww..
-.wwFFww.
-wwFFFFFw
-wFFFFFFw
-wFNFFNFw
-.FFNNFF.
-.cFFFFc.
-----
-..wwww..
-.wwFFww.
-wwFFFFFw
-wFNFFNFw
-wFFFFFFw
-.FFNNFF.
-.cFFFFc.
-""")
-SOUL_TAIL = pics("""
-..cFc...
-..cc....
-..c.....
-----
-...cFc..
-...cc...
-....c...
-----
-...cFc..
-....cc..
-.....c..
-----
-...cFc..
-...cc...
-...c....
-""")
 ARROW_UP = pics("""
 ...RR...
 ..RYhR..
@@ -248,7 +197,6 @@ RRRhhRRR
 
 
 def sprites():
-    soul = [SOUL_HEAD[i] + SOUL_TAIL[i] for i in range(4)]
     return [
         Spr("spr_flame", (8, 8), (4, 4), FLAME, None,
             "A flame piece: 0 big, 1 flicker, 2 smaller, 3 ember."),
@@ -259,15 +207,13 @@ def sprites():
             "Goo flung from a burst slime: eleven shapes."),
         Spr("spr_slime_skull", (8, 8), (4, 4), SLIME_SKULL, None,
             "A little skull with goo on it, what a burst slime leaves."),
-        Spr("spr_soul", (8, 10), (4, 5), soul, None,
-            "A soul wisp, smiling; 0..3 its tail sways, 2 nods."),
         Spr("spr_enemy_arrow", (8, 8), (4, 4), [ARROW_UP, ARROW_UP[::-1]], None,
             "Warning of an enemy beyond the view's edge: 0 pointing up, 1 pointing down."),
     ]
 
 
-HEADER = """Effects of fights: flames, smoke, small fireball, slime pieces and skull, the soul wisp,
-the warning arrow. Written by tools/art/enemy_effects.py; change the script, not this file."""
+HEADER = """Effects of fights: flames, smoke, small fireball, slime pieces and skull, the warning
+arrow. Written by tools/art/enemy_effects.py; change the script, not this file."""
 
 if __name__ == "__main__":
     write(os.path.join(SPRITES, "enemy_effects.txt"), HEADER, sprites())
