@@ -140,6 +140,7 @@ struct WorldDigest {
 
 struct RunResult {
   double depth = 0, score = 0, kills = 0, coins = 0, powerups = 0;
+  int shield_hits = 0;
   long long frames = 0;
   std::string end = "other";
   bool capped = false;
@@ -227,6 +228,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
       result.kills = level->kills;
       result.coins = level->coins;
       result.powerups = level->powerups;
+      result.shield_hits = level->shield_hits;
     }
     if (result.capped) break;
   }
@@ -268,9 +270,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "run episode=%d seed=%llu depth=%.0f score=%.0f kills=%.0f coins=%.0f powerups=%.0f "
-        "frames=%lld end=%s%s world=%016llx\n",
+        "shieldhits=%d frames=%lld end=%s%s world=%016llx\n",
         o.episode, static_cast<unsigned long long>(seed), r.depth, r.score, r.kills, r.coins,
-        r.powerups, r.frames, r.end.c_str(), r.capped ? " capped=1" : "",
+        r.powerups, r.shield_hits, r.frames, r.end.c_str(), r.capped ? " capped=1" : "",
         static_cast<unsigned long long>(r.world.value));
     std::fflush(stdout);
   }

@@ -10,9 +10,6 @@ namespace glacimo {
 struct KindInfo;
 
 namespace kinds_to_come {
-// Icicles, and the charges a lightning bolt leaves for the lightning shield.
-inline constexpr std::string_view kIcicle = "objIcicle";
-inline constexpr std::string_view kLightningCharge = "objLightningCharge";
 // Buttons and screens.
 inline constexpr std::string_view kPauseButton = "objPauseButton";
 inline constexpr std::string_view kJumpButton = "objJumpButton";
@@ -23,9 +20,8 @@ inline constexpr std::string_view kBackButtonIcon = "objBackButtonIcon";
 
 // Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kIcicle,         kinds_to_come::kLightningCharge, kinds_to_come::kPauseButton,
-    kinds_to_come::kJumpButton,     kinds_to_come::kControls,        kinds_to_come::kBackButton,
-    kinds_to_come::kBackButtonIcon,
+    kinds_to_come::kPauseButton, kinds_to_come::kJumpButton,     kinds_to_come::kControls,
+    kinds_to_come::kBackButton,  kinds_to_come::kBackButtonIcon,
 };
 
 bool is_kind_to_come(std::string_view name);

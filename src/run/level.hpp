@@ -35,7 +35,6 @@ class objLevel : public objRun {
   bool block_next = false;
   double small_chance = 10;
   double moving_chance = 0;
-  double icicle_chance = 40;
   int icicle_timer = 0;
   bool key = false;
   double keydepth = 1000;

@@ -49,6 +49,13 @@ constexpr PictureGeometry<Pic> kPictures[] = {
     {Pic::BigDust, "spr_bigdust", 6, 24, 24, 12, 12, {2, 2, 21, 21}},
     {Pic::HitEffect, "spr_hiteffect", 4, 16, 16, 8, 8, {1, 1, 14, 14}},
     {Pic::Skull, "spr_skull", 1, 32, 32, 16, 16, {0, 0, 31, 31}},
+    // The shields sit round the penguin, whose feet are their origin.
+    {Pic::Shield, "spr_shield", 8, 24, 24, 12, 20, {3, 3, 20, 20}},
+    {Pic::Armour, "spr_armour", 24, 24, 24, 12, 20, {3, 3, 20, 20}},
+    {Pic::LightningShield, "spr_lightningshield", 8, 24, 24, 12, 20, {3, 3, 20, 20}},
+    {Pic::LightningCharge, "spr_lightningcharge", 6, 8, 8, 4, 4, {1, 1, 6, 6}},
+    // Hung from its top, 8 px below the platform's top edge.
+    {Pic::Icicle, "spr_icicle", 4, 8, 16, 4, 0, {2, 0, 5, 11}},
 };
 
 const auto& table() {

@@ -55,6 +55,11 @@ enum class Pic {
   BigDust,
   HitEffect,
   Skull,
+  Shield,
+  Armour,
+  LightningShield,
+  LightningCharge,
+  Icicle,
   Count
 };
 

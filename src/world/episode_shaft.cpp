@@ -33,6 +33,7 @@ constexpr EpisodeShaft kShafts[] = {
      "ABCDEFG",
      0,
      false,
+     false,
      false},
     {1,
      kCrabs,
@@ -41,6 +42,7 @@ constexpr EpisodeShaft kShafts[] = {
       Pic::BlockCastle, Pic::PiecesStone, Pic::PiecesStone},
      "ABCGHIJKLM",
      0,
+     false,
      false,
      false},
     {2,
@@ -51,7 +53,8 @@ constexpr EpisodeShaft kShafts[] = {
      "ABCJI",
      0,
      false,
-     true},
+     true,
+     false},
     {3,
      kIceCavesWalkers,
      EnemyPic::Bat,
@@ -60,7 +63,8 @@ constexpr EpisodeShaft kShafts[] = {
      "DEJK",
      2,
      true,
-     false},
+     false,
+     true},
 };
 
 }  // namespace

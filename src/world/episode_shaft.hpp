@@ -53,6 +53,7 @@ struct EpisodeShaft {
   int small_decorations;         // how many of them its small platforms use; 0 all
   bool snow_caps;                // snow lies along its solids (but the blocks)
   bool dark_clouds;              // its clouds are dark shadows rather than white
+  bool icicles;                  // icicles hang under its platforms
 };
 
 const EpisodeShaft& episode_shaft(int lvl);

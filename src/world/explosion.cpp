@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "engine/world.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
+#include "world/icicles.hpp"
 #include "world/particles.hpp"
 #include "world/run.hpp"
 
@@ -82,15 +82,13 @@ void objExplosion::on_timer(int n) {
     e.destroy();
   });
 
-  // 3. Icicles, once they hang in the shaft (their kind is to tell a blast from a shattering).
-  static const KindInfo* const kIcicle = kind_to_come(kinds_to_come::kIcicle);
-  if (kIcicle != nullptr) {
-    w.each_of(*kIcicle, [&](Entity& icicle) {
-      if (!icicle.alive() || std::hypot(icicle.x - x, icicle.y - y) >= radius) return;
-      if (lv != nullptr) lv->iciclesdestroyed += 1;
-      icicle.destroy();
-    });
-  }
+  // 3. Icicles, gone without a trace.
+  w.each<objIcicle>([&](objIcicle& icicle) {
+    if (!icicle.alive() || std::hypot(icicle.x - x, icicle.y - y) >= radius) return;
+    if (lv != nullptr) lv->iciclesdestroyed += 1;
+    icicle.smash = false;
+    icicle.destroy();
+  });
 
   // 4. The next ring.
   if (radius < max_radius) {

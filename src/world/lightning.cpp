@@ -5,12 +5,12 @@
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/flash.hpp"
 #include "world/particles.hpp"
 #include "world/run.hpp"
+#include "world/shields.hpp"
 
 namespace glacimo {
 
@@ -49,17 +49,24 @@ void objLightning::on_create() {
   const double a = direction_to(x, y, ex, ey);
   const double length = std::hypot(ex - x, ey - y) + kOvershoot;
   target = enemy->handle();
-  if (g.state.lightningshield) w.create_by_name(kinds_to_come::kLightningCharge, ex, ey);
+  if (g.state.lightningshield) w.create<objLightningCharge>(ex, ey);
   enemy->destroy();
   w.create<objFlash>();
   if (objRun* lv = find_run(*this)) lv->lightningkills += 1;
 
-  // The path, with dust and sparks along it.
+  // The path, with dust and sparks along it. An enemy far below the view is struck all the
+  // same, but the path ends once it has left the view: nothing beyond would show.
   const Sprite* spark = picture(*this, Pic::HitEffect);
+  const View& v = w.view;
+  auto in_view = [&v](double px, double py) {
+    return px > v.left() - kOvershoot && px < v.right() + kOvershoot && py > v.top() - kOvershoot &&
+           py < v.bottom() + kOvershoot;
+  };
   int points = 0;
   for (double along = 0; along < length; along += kStep, ++points) {
-    if (points == 0) continue;
     const double px = x + along * std::cos(a), py = y - along * std::sin(a);
+    if (points > 0 && !in_view(px, py)) break;
+    if (points == 0) continue;
     if (chance(r, kDustChance)) {
       const double dx = r.random_range(-kDustSpread, kDustSpread);
       const double dy = r.random_range(-kDustSpread, kDustSpread);

@@ -37,11 +37,16 @@ struct RunStats {
   // whether it was lost above the view.
   const KindInfo* killer_kind = nullptr;
   bool lost_above_view = false;
+  int shield_hits = 0;  // hits the penguin's shields took for it
 };
 
 class objRun : public Entity, public RunStats {
   GLACIMO_KIND(objRun, Entity)
  public:
+  // Percent chance that an ice caves' platform hangs icicles under itself (the row generator
+  // draws it anew now and then).
+  double icicle_chance = 40;
+
   // The camera follows the penguin, `lock_y` below the view's top edge, for `frames` frames.
   virtual void hold_camera(double /*lock_y*/, int /*frames*/) {}
   // A reason to follow the penguin begins (a bubble, a freeze): the camera follows it while any

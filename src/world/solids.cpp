@@ -10,6 +10,7 @@
 #include "world/enemy.hpp"
 #include "world/episode_shaft.hpp"
 #include "world/ground_enemies.hpp"
+#include "world/icicles.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/pickups.hpp"
@@ -33,6 +34,8 @@ constexpr double kEdgeMargin = 8;           // snow caps keep this far inside th
 constexpr double kDecorationMargin = 10;    // decorations keep this far inside the ends
 constexpr double kBlockEdgeClearance = 24;  // a block this close to a side edge vanishes
 constexpr double kMovingStartSpeed = 0.5;
+constexpr double kIcicleSep = 32;  // a row closer than this below gets no icicles
+constexpr double kThreeIciclesChance = 25, kSmallIcicleChance = 60;
 constexpr double kPieceGravity = 0.15, kPieceFriction = 0.025, kPieceMaxPush = 2;
 constexpr double kPieceBounce = 0.25;
 constexpr int kPieceFrames = 10;  // frames 0..10 of a debris picture
@@ -200,7 +203,13 @@ void objPlatform::on_create() {
 void objPlatform::decorate() {
   objSolid::decorate();
   place_decorations(*this, int(game().random().irandom_range(1, 3)), 0);
-  // The icicles under the ice caves' platforms come with the icicles.
+  const objRun* lv = run();
+  Random& r = game().random();
+  if (!shaft_of(*this).icicles || lv == nullptr || !chance(r, lv->icicle_chance) ||
+      !(sep > kIcicleSep))
+    return;
+  const int count = chance(r, kThreeIciclesChance) ? 3 : int(r.irandom_range(1, 2));
+  hang_icicles(*this, count, sep);
 }
 
 void objPlatform::on_end_step() { give_row_point(*this, *this, false); }
@@ -232,7 +241,9 @@ void objSmallPlatform::decorate() {
   objSolid::decorate();
   const int count = int(game().random().irandom_range(0, 2));
   place_decorations(*this, count, shaft_of(*this).small_decorations);
-  // The icicles under the ice caves' small platforms come with the icicles.
+  Random& r = game().random();
+  if (!shaft_of(*this).icicles || !chance(r, kSmallIcicleChance) || !(sep > kIcicleSep)) return;
+  hang_icicles(*this, int(r.irandom(2)), sep);
 }
 
 // --- objIcePlatform -------------------------------------------------------------------------

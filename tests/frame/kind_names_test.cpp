@@ -32,7 +32,7 @@ TEST(KindNames, EveryNameInATableIsAKindOrStillToCome) {
 TEST(KindNames, AMisspeltNameIsNeitherAKindNorToCome) {
   for (std::string_view name : {"objCion", "objcoin", "objShopItemStarTime", ""})
     EXPECT_FALSE(registered(name) || is_kind_to_come(name)) << name;
-  EXPECT_TRUE(is_kind_to_come("objIcicle"));
+  EXPECT_TRUE(is_kind_to_come("objJumpButton"));
   EXPECT_TRUE(registered("objCrab"));
 }
 

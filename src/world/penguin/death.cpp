@@ -10,7 +10,7 @@
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
-#include "world/shield.hpp"
+#include "world/shields.hpp"
 
 namespace glacimo {
 
@@ -26,7 +26,7 @@ void objPlayer::on_destroy() {
   const Entity* killed_by = w.resolve(killer);
   const bool above_view = !(y > w.view.top());
   if (lv != nullptr) {
-    lv->killer_kind = killed_by != nullptr ? &killed_by->kind() : nullptr;
+    lv->killer_kind = killed_by != nullptr ? &killed_by->kind() : fatal_kind;
     lv->lost_above_view = above_view;
   }
 

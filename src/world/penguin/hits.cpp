@@ -13,7 +13,7 @@
 #include "world/particles.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
-#include "world/shield.hpp"
+#include "world/shields.hpp"
 #include "world/solids.hpp"
 
 namespace glacimo {
@@ -71,6 +71,7 @@ void penguin_touches_enemy(objPlayer& p, objEnemy& e) {
     return;  // a hazard under the star: nothing at all
   } else if (shields_take_hit(p)) {
     knocked = shielded = true;
+    if (lv != nullptr) lv->shield_hits += 1;
   } else {
     hurt = true;
   }
@@ -143,7 +144,7 @@ void transform(objPlayer& p) {
     auto& blast = w.create<objExplosion>(p.x, p.y - kMiddleUp);
     blast.max_radius = kDemonBlast;
     if (p.game().state.demonplasma) surround_with_plasma(p, p);
-    // The demon's armour comes with the armour.
+    if (p.game().state.demonarmour) give_armour(p);
   }
   lv->hold_camera(std::round(w.view.height / 2), kCameraHold);
 }

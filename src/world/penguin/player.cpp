@@ -15,6 +15,7 @@
 #include "world/particles.hpp"
 #include "world/penguin/hits.hpp"
 #include "world/run.hpp"
+#include "world/shields.hpp"
 #include "world/solid_motion.hpp"
 #include "world/solids.hpp"
 
@@ -77,8 +78,9 @@ void objPlayer::on_create() {
     wind = loop_sound(gm, *w);
     set_sound_volume(gm, wind, 0);
   }
+  give_start_shields(*this);
   if (s.magnetized) make_upgrade_magnet(*this);
-  // The shields and the jump button join the penguin with their own kinds.
+  // The jump button joins the penguin with the buttons.
 }
 
 void objPlayer::on_screen_end() { game().mixer().stop(wind); }

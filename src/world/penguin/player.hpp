@@ -24,6 +24,8 @@ class objPlayer : public objEntity {
   static constexpr int kNoTouch = 10;
 
   EntityHandle killer;  // the entity that ended the run
+  // What ended the run when no killer touched it: an icicle falling on it.
+  const KindInfo* fatal_kind = nullptr;
   bool enabled = false;
   double g = 0.2;
   int right = 1;

@@ -12,7 +12,7 @@
 #include "world/flying_enemies.hpp"
 #include "world/ground_enemies.hpp"
 #include "world/hazards.hpp"
-#include "world/shield.hpp"
+#include "world/shields.hpp"
 
 namespace glacimo {
 namespace {
