@@ -139,6 +139,10 @@ void objEnemy::refreshSpeed() {
       timestop = 0;
     }
   } else if (lv != nullptr && lv->timestop > 0) {
+    // Held, and no longer frozen once the freeze is over.
+    freeze = false;
+    image_blend = kWhite;
+    spd_plus = 0;
     if (timestop == 1) return;  // already held; its saved motion stays the one to restore
     timestop = 1;
     previous_hspeed = hspeed;

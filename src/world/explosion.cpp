@@ -1,5 +1,6 @@
 #include "world/explosion.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -90,10 +91,10 @@ void objExplosion::on_timer(int n) {
     icicle.destroy();
   });
 
-  // 4. The next ring.
+  // 4. The next ring; the last one reaches exactly as far as the blast does.
   if (radius < max_radius) {
     particles += int(r.irandom_range(2, 3));
-    radius += increase;
+    radius = std::min(radius + increase, max_radius);
     set_timer(0, spd);
   }
 }
