@@ -142,7 +142,7 @@ class objRandomPickup : public objEntity {
 
 // The power-up combo counts the effects running at once; the run keeps its best.
 void raise_powerup_combo(objPlayer& penguin);
-// An effect has ended: the best is kept first, then the combo drops (never below 0).
+// An effect that raised the combo has ended: the best is kept first, then the combo drops.
 void lower_powerup_combo(const Entity& any);
 
 // The ice caves' and the castle's currency looks by episode (1..4; others take the first).
