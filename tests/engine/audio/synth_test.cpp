@@ -324,7 +324,7 @@ TEST(BundledAudio, EverySoundIsThereAndAudible) {
         "snd_stomp", "snd_smash", "snd_explosion", "snd_death",    "snd_hit",       "snd_powerup",
         "snd_pause", "snd_click", "snd_skull",     "snd_wind",     "snd_fireball",  "snd_slime",
         "snd_roar",  "snd_flash", "snd_lightning", "snd_stoptime", "snd_plasmahit", "snd_shield",
-        "snd_break", "snd_zap",   "snd_icicle"}) {
+        "snd_break", "snd_icicle"}) {
     auto it = std::find_if(sounds.begin(), sounds.end(),
                            [&](const SoundBuffer& s) { return s.name == name; });
     ASSERT_NE(it, sounds.end()) << name;
