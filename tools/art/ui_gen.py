@@ -112,16 +112,20 @@ def button_sprite(name, w, h, lip=2):
 
 # --- The message box -----------------------------------------------------------------------
 
-def messagebox(w, h, look):
+MESSAGEBOX_CAPS = [(3, 24, 3.4, 1), (29, 45, 2.4, 0), (52, 83, 3.4, 2), (90, 106, 2.4, 0),
+                   (111, 132, 3.4, 1)]
+MESSAGEBOX_ICICLES = [(10, 5), (15, 3), (37, 4), (62, 6), (67, 3), (96, 4), (117, 5), (122, 3)]
+
+
+def messagebox(w, h, look, caps=MESSAGEBOX_CAPS, icicles_at=MESSAGEBOX_ICICLES, ring=5):
     """A frosty frame around a dark blue inset where text goes, with snow heaped on its top
-    and icicles hanging from the frame into the inset."""
+    and icicles hanging from the frame into the inset. caps are the snow lumps (from x, to x,
+    height, how far the middle drapes down), icicles_at their (x, length)."""
     g = Grid(w, h)
     shift = -1 if look == PRESSED else 0
-    top, ring = 3, 5
+    top = 3
     frame = rounded(0, top, w - 1, h - 1, [4, 2, 1, 1])
     # snow caps: lumps resting on the top edge, rising above it and draping over it
-    caps = [(3, 24, 3.4, 1), (29, 45, 2.4, 0), (52, 83, 3.4, 2), (90, 106, 2.4, 0),
-            (111, 132, 3.4, 1)]
     snow = set()
     for (a, b, rise, drip) in caps:
         cx, half = (a + b) / 2, (b - a) / 2
@@ -136,7 +140,7 @@ def messagebox(w, h, look):
     # icicles: (x, length); each tapers from 3 px wide at the frame to a 1 px tip
     icicles = set()
     y0 = top + ring + 1  # the inset's top row
-    for (x, n) in [(10, 5), (15, 3), (37, 4), (62, 6), (67, 3), (96, 4), (117, 5), (122, 3)]:
+    for (x, n) in icicles_at:
         for k in range(n):
             width = 3 if k == 0 else (2 if k < (n + 1) // 2 else 1)
             for dx in range(width):

@@ -122,15 +122,15 @@ TEST(BundledAssets, LoadAndHoldTheColoursTheGameNames) {
   EXPECT_EQ(p.colour(p.char_by_name.at("ink")), kInk);
 }
 
-TEST(BundledAssets, TheThreeFontsCoverEveryPrintableCharacter) {
+TEST(BundledAssets, EveryFontCoversEveryPrintableCharacter) {
   Assets a;
   a.load_bundled();
   struct Expect {
     const char* name;
     int spacing, min_height, max_height;
   };
-  for (Expect e :
-       {Expect{"title", -1, 14, 18}, Expect{"button", 1, 9, 10}, Expect{"menu", 1, 6, 8}}) {
+  for (Expect e : {Expect{"title", -1, 14, 18}, Expect{"button", 1, 9, 10}, Expect{"menu", 1, 6, 8},
+                   Expect{"button_castle", 1, 9, 10}, Expect{"button_halloween", 1, 9, 10}}) {
     const Font* f = a.find_font(e.name);
     ASSERT_NE(f, nullptr) << e.name;
     EXPECT_EQ(f->spacing, e.spacing) << e.name;
@@ -150,6 +150,65 @@ TEST(BundledAssets, TheThreeFontsCoverEveryPrintableCharacter) {
         }
       }
     }
+  }
+}
+
+// The episodes swap the button font for their own, so a label must take the same room in each:
+// the same line height and spacing, and every glyph as wide as the button font's.
+TEST(BundledAssets, TheEpisodeButtonFontsKeepTheButtonFontsMeasures) {
+  Assets a;
+  a.load_bundled();
+  const Font* button = a.find_font("button");
+  ASSERT_NE(button, nullptr);
+  for (const char* name : {"button_castle", "button_halloween"}) {
+    const Font* f = a.find_font(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->line_height, button->line_height) << name;
+    EXPECT_EQ(f->spacing, button->spacing) << name;
+    for (int c = Font::kFirstChar; c <= Font::kLastChar; ++c)
+      EXPECT_EQ(f->glyph(char(c))->width, button->glyph(char(c))->width) << name << " " << char(c);
+  }
+}
+
+// The screens draw these pictures by name at these origins and step through these frames.
+TEST(BundledAssets, TheScreensPicturesHaveTheirAgreedShapes) {
+  Assets a;
+  a.load_bundled();
+  struct Expect {
+    const char* name;
+    int width, height, origin_x, origin_y, frames;
+  };
+  const Expect pictures[] = {
+      {"spr_tickbox", 14, 14, 7, 7, 3},
+      {"spr_slider_track", 4, 6, 0, 3, 2},
+      {"spr_slider_end", 3, 6, 1, 3, 2},
+      {"spr_slider_knob", 8, 12, 4, 6, 2},
+      {"spr_pause_button", 20, 20, 10, 10, 4},
+      {"spr_jump_button", 40, 24, 20, 12, 4},
+      {"spr_music_button", 16, 16, 8, 8, 4},
+      {"spr_level1", 32, 40, 16, 20, 4},
+      {"spr_level2", 32, 40, 16, 20, 4},
+      {"spr_level3", 32, 40, 16, 20, 4},
+      {"spr_level4", 32, 40, 16, 20, 4},
+      {"spr_lock", 14, 16, 7, 8, 1},
+      {"spr_panel", 140, 64, 70, 32, 1},
+      {"bg_newtop", 64, 64, 0, 0, 1},
+      {"spr_border", 32, 8, 0, 0, 3},
+      {"spr_unlock_effect", 64, 64, 32, 32, 10},
+      {"spr_snow_banner", 120, 24, 60, 12, 8},
+      {"spr_controls_keys", 80, 56, 40, 28, 12},
+      {"spr_controls_tilt", 80, 56, 40, 28, 12},
+      {"spr_controls_touch", 80, 56, 40, 28, 12},
+      {"spr_controls_swipe", 80, 56, 40, 28, 12},
+  };
+  for (const Expect& e : pictures) {
+    const Sprite* s = a.find_sprite(e.name);
+    ASSERT_NE(s, nullptr) << e.name;
+    EXPECT_EQ(s->width, e.width) << e.name;
+    EXPECT_EQ(s->height, e.height) << e.name;
+    EXPECT_EQ(s->origin_x, e.origin_x) << e.name;
+    EXPECT_EQ(s->origin_y, e.origin_y) << e.name;
+    EXPECT_EQ(s->frame_count(), e.frames) << e.name;
   }
 }
 
