@@ -320,11 +320,13 @@ TEST(SynthMusic, DrumsAndTranspositionLeaveDrumsAlone) {
 TEST(BundledAudio, EverySoundIsThereAndAudible) {
   std::vector<SoundBuffer> sounds = synthesize_sounds("sounds.txt", bundled("sounds.txt"));
   for (const char* name :
-       {"snd_jump",  "snd_land",  "snd_coin",      "snd_gem",      "snd_soul",      "snd_ruby",
-        "snd_stomp", "snd_smash", "snd_explosion", "snd_death",    "snd_hit",       "snd_powerup",
-        "snd_pause", "snd_click", "snd_skull",     "snd_wind",     "snd_fireball",  "snd_slime",
-        "snd_roar",  "snd_flash", "snd_lightning", "snd_stoptime", "snd_plasmahit", "snd_shield",
-        "snd_break", "snd_icicle"}) {
+       {"snd_jump",      "snd_land",     "snd_coin",      "snd_gem",       "snd_soul",
+        "snd_ruby",      "snd_stomp",    "snd_smash",     "snd_explosion", "snd_death",
+        "snd_hit",       "snd_powerup",  "snd_pause",     "snd_click",     "snd_skull",
+        "snd_wind",      "snd_fireball", "snd_slime",     "snd_roar",      "snd_flash",
+        "snd_lightning", "snd_stoptime", "snd_plasmahit", "snd_shield",    "snd_break",
+        "snd_icicle",    "snd_start",    "snd_unlock",    "snd_banner",    "snd_celebrate1",
+        "snd_celebrate2"}) {
     auto it = std::find_if(sounds.begin(), sounds.end(),
                            [&](const SoundBuffer& s) { return s.name == name; });
     ASSERT_NE(it, sounds.end()) << name;
