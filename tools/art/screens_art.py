@@ -616,23 +616,25 @@ def episode_buttons():
 
 # --- the new-top-score panel and its backdrop tile ----------------------------------------------
 
-PANEL_CAPS = [(3, 22, 3.4, 1), (27, 44, 2.4, 0), (50, 89, 3.6, 2), (95, 112, 2.4, 0),
-              (117, 136, 3.4, 1)]
-PANEL_ICICLES = [(9, 4), (14, 3), (38, 3), (60, 5), (65, 3), (75, 4), (100, 3), (123, 4),
-                 (128, 3)]
+# Wide enough for "NEW TOP SCORE!" in the title font (149 px) with a margin.
+PANEL_W = 164
+PANEL_CAPS = [(3, 26, 3.4, 1), (31, 52, 2.4, 0), (58, 105, 3.6, 2), (111, 132, 2.4, 0),
+              (137, 160, 3.4, 1)]
+PANEL_ICICLES = [(9, 4), (15, 3), (44, 3), (70, 5), (76, 3), (88, 4), (117, 3), (145, 4),
+                 (151, 3)]
 
 
 def panel():
     """The message box's frosty frame round a tall inset, a gold rim inside it: the title goes
     in its upper half, the score in its lower."""
-    g = U.messagebox(140, 64, IDLE, PANEL_CAPS, PANEL_ICICLES, ring=4)
+    g = U.messagebox(PANEL_W, 64, IDLE, PANEL_CAPS, PANEL_ICICLES, ring=4)
     # the gold rim: a rounded rectangle two pixels in from the inset's edge, under the icicles
-    x0, y0, x1, y1 = 8, 11, 131, 56
+    x0, y0, x1, y1 = 8, 11, PANEL_W - 9, 56
     rim = edge(rounded(x0, y0, x1, y1, [1]))
     for (x, y) in rim:
         if g.get(x, y) == "D":
             g.set(x, y, "J" if (y == y0 or x == x0) else "j")
-    for (cx, cy) in ((12, 53), (127, 53)):  # little gold stars in the lower corners
+    for (cx, cy) in ((12, 53), (PANEL_W - 13, 53)):  # little gold stars in the lower corners
         for (dx, dy, c) in ((0, 0, "Z"), (-1, 0, "J"), (1, 0, "J"), (0, -1, "J"), (0, 1, "J")):
             g.set(cx + dx, cy + dy, c)
     return g
@@ -902,7 +904,7 @@ def snow_banner_frames():
 
 def screen_pieces():
     return [
-        Sprite("spr_panel", 140, 64, (70, 32), [panel()],
+        Sprite("spr_panel", PANEL_W, 64, (PANEL_W // 2, 32), [panel()],
                "the new-top-score panel: the title above the middle, the score below it"),
         Sprite("bg_newtop", 64, 64, (0, 0), [newtop_tile()],
                "a seamless tile, laid at a quarter opacity over grey"),

@@ -191,7 +191,7 @@ TEST(BundledAssets, TheScreensPicturesHaveTheirAgreedShapes) {
       {"spr_level3", 32, 40, 16, 20, 4},
       {"spr_level4", 32, 40, 16, 20, 4},
       {"spr_lock", 14, 16, 7, 8, 1},
-      {"spr_panel", 140, 64, 70, 32, 1},
+      {"spr_panel", 164, 64, 82, 32, 1},
       {"bg_newtop", 64, 64, 0, 0, 1},
       {"spr_border", 32, 8, 0, 0, 3},
       {"spr_unlock_effect", 64, 64, 32, 32, 10},
