@@ -175,6 +175,11 @@ void objControl::back_key() {
     w.each<objMessageBox>([](objMessageBox& box) { box.close(); });
     return;
   }
+  // So does an open question, answered NO: the screen behind it stays.
+  if (w.exists<objQuestionBox>()) {
+    w.each<objQuestionBox>([](objQuestionBox& box) { box.answer(false); });
+    return;
+  }
   for (const BackRule& rule : kBackKeyTable) {
     if (rule.screen != w.screen()) continue;
     const KindInfo* kind = rule.kind.empty() ? nullptr : kind_to_come(rule.kind);
