@@ -8,6 +8,7 @@
 #include "screens/introduction.hpp"
 #include "screens/menu_standin.hpp"
 #include "screens/pause.hpp"
+#include "screens/settings.hpp"
 #include "world/entity.hpp"
 #include "world/penguin/player.hpp"
 
@@ -34,9 +35,12 @@ void add_game_screens(Game& game) {
   // The run: its controller, then the camera, so that a frame lays rows before the view moves;
   // the outline pass draws behind everything.
   world.add_screen({"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>()}});
+  // The settings.
+  world.add_screen({"options", {start<objSettings>()}});
 
   game.hooks.open_pause_screen = &open_pause_screen;
   game.hooks.penguin_in_play = &penguin_in_play;
+  game.hooks.reset_episode = &ask_to_reset_episode;
 }
 
 }  // namespace glacimo
