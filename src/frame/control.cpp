@@ -43,6 +43,7 @@ constexpr BackRule kBackKeyTable[] = {
     {"about", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"options", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"statistics", BackAction::PressButtons, kinds_to_come::kBackButton},
+    {"credits", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"controlselect", BackAction::EndGame, ""},
     {"levelselect", BackAction::EndGame, ""},
     {"newtopscore", BackAction::PressButtons, kinds_to_come::kBackButtonIcon},

@@ -1,5 +1,6 @@
-// The settings screen through the frame loop: its widgets in their places, its frame, and the
-// reset of an episode's progress, which happens only on YES.
+// The settings, about, statistics and credits screens through the frame loop: their widgets in
+// their places, the frame they share, the back key, what fits on them, and the reset of an
+// episode's progress, which happens only on YES.
 #include "screens/settings.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "screens/about.hpp"
+#include "screens/credits.hpp"
 #include "support/game_fixture.hpp"
 
 namespace glacimo {
@@ -62,6 +65,11 @@ TEST_F(SettingsScreens, EveryWidgetStandsInItsPlace) {
       {"options", "objAboutButton", kMiddle, row + 126},
       {"options", "objResetButton", kMiddle, row + 147},
       {"options", "objBackButton", kMiddle, kBackY},
+      {"about", "objCreditsButton", kMiddle, 160 + 48},
+      {"about", "objBackButton", kMiddle, kBackY},
+      {"statistics", "objShareButtonIcon", 26, kBackY},
+      {"statistics", "objBackButton", kMiddle, kBackY},
+      {"credits", "objBackButton", kMiddle, kBackY},
   };
   int built = 0;
   for (const Place& p : places) {
@@ -82,7 +90,7 @@ TEST_F(SettingsScreens, EveryWidgetStandsInItsPlace) {
 }
 
 TEST_F(SettingsScreens, EachScreenHasTheDarkBandsAtTopAndBottom) {
-  for (const char* screen : {"options"}) {
+  for (const char* screen : {"options", "about", "statistics", "credits"}) {
     go(screen);
     f.frames(30);  // past any fade-in
     const Image& shown = f.platform->last_frame();
@@ -91,6 +99,40 @@ TEST_F(SettingsScreens, EachScreenHasTheDarkBandsAtTopAndBottom) {
     for (int y : {0, 39, 320 - 48, 319}) EXPECT_EQ(shown.at(1, y), ink) << screen << " y " << y;
     EXPECT_NE(shown.at(1, 40 + 8), ink) << screen;  // the backdrop shows between the bands
   }
+}
+
+TEST_F(SettingsScreens, TheBackKeyGoesWhereBackGoes) {
+  if (registered(kinds_to_come::kBackButton) == nullptr) GTEST_SKIP() << "BACK is not built yet";
+  struct Case {
+    const char* screen;
+    const char* back_to;
+  };
+  for (const Case& c : {Case{"options", "menu"}, Case{"about", "options"},
+                        Case{"statistics", "options"}, Case{"credits", "about"}}) {
+    go(c.screen);
+    f.platform->tap(Key::Back);
+    f.frames(3);
+    EXPECT_EQ(f.world().screen(), c.back_to) << c.screen;
+  }
+}
+
+TEST_F(SettingsScreens, TheirTextsFitTheView) {
+  Canvas& canvas = f.game->canvas();
+  canvas.set_font(f.state().menuFont);
+  ASSERT_NE(canvas.font(), nullptr);
+  std::vector<std::string_view> lines = {kMakerCredit, kVersionLabel, kMadeBy};
+  for (const LibraryCredit& c : library_credits()) {
+    lines.push_back(c.library);
+    lines.push_back(c.licence);
+  }
+  for (std::string_view line : lines) EXPECT_LE(canvas.text_width(line), 180 - 8) << line;
+  // The about paragraph ends well above the social buttons' row, a little below the middle.
+  go("about");
+  const auto* about = f.world().first<objAbout>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_NE(about->text.find("created by#the Glacimo team."), std::string::npos);
+  EXPECT_LT(objAbout::kTextY + canvas.text_height(about->text, objAbout::kLineSep, 180 - 32),
+            160 + 16 - 12);
 }
 
 // --- The reset -------------------------------------------------------------------------------
