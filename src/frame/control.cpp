@@ -43,6 +43,7 @@ constexpr BackRule kBackKeyTable[] = {
     {"about", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"options", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"statistics", BackAction::PressButtons, kinds_to_come::kBackButton},
+    {"credits", BackAction::PressButtons, kinds_to_come::kBackButton},
     {"controlselect", BackAction::EndGame, ""},
     {"levelselect", BackAction::EndGame, ""},
     {"newtopscore", BackAction::PressButtons, kinds_to_come::kBackButtonIcon},
@@ -173,6 +174,11 @@ void objControl::back_key() {
   // An open message box takes the key: every one of them closes, and nothing else happens.
   if (w.exists<objMessageBox>()) {
     w.each<objMessageBox>([](objMessageBox& box) { box.close(); });
+    return;
+  }
+  // So does an open question, answered NO: the screen behind it stays.
+  if (w.exists<objQuestionBox>()) {
+    w.each<objQuestionBox>([](objQuestionBox& box) { box.answer(false); });
     return;
   }
   for (const BackRule& rule : kBackKeyTable) {

@@ -19,6 +19,8 @@ struct GameHooks {
   void (*open_pause_screen)(Game& game, Entity& caller) = nullptr;
   // A penguin is in the shaft, so the run can be paused.
   bool (*penguin_in_play)(const Game& game) = nullptr;
+  // What a press of RESET does: asks first, and on YES resets the episode's progress.
+  void (*reset_episode)(Game& game) = nullptr;
 };
 
 class Game : public Engine {

@@ -16,12 +16,29 @@ inline constexpr std::string_view kJumpButton = "objJumpButton";
 inline constexpr std::string_view kControls = "objControls";
 inline constexpr std::string_view kBackButton = "objBackButton";
 inline constexpr std::string_view kBackButtonIcon = "objBackButtonIcon";
+// The settings screens' widgets.
+inline constexpr std::string_view kMusicSlider = "objMusicSlider";
+inline constexpr std::string_view kSoundSlider = "objSoundSlider";
+inline constexpr std::string_view kTiltTickBox = "objTiltTickBox";
+inline constexpr std::string_view kTouchTickBox = "objTouchTickBox";
+inline constexpr std::string_view kSwipeTickBox = "objSwipeTickBox";
+inline constexpr std::string_view kStatsButton = "objStatsButton";
+inline constexpr std::string_view kAboutButton = "objAboutButton";
+inline constexpr std::string_view kResetButton = "objResetButton";
+inline constexpr std::string_view kCreditsButton = "objCreditsButton";
+inline constexpr std::string_view kShareButtonIcon = "objShareButtonIcon";
+// A screen's fade-in.
+inline constexpr std::string_view kTransition = "objTransition";
 }  // namespace kinds_to_come
 
 // Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kPauseButton, kinds_to_come::kJumpButton,     kinds_to_come::kControls,
-    kinds_to_come::kBackButton,  kinds_to_come::kBackButtonIcon,
+    kinds_to_come::kPauseButton,  kinds_to_come::kJumpButton,     kinds_to_come::kControls,
+    kinds_to_come::kBackButton,   kinds_to_come::kBackButtonIcon, kinds_to_come::kMusicSlider,
+    kinds_to_come::kSoundSlider,  kinds_to_come::kTiltTickBox,    kinds_to_come::kTouchTickBox,
+    kinds_to_come::kSwipeTickBox, kinds_to_come::kStatsButton,    kinds_to_come::kAboutButton,
+    kinds_to_come::kResetButton,  kinds_to_come::kCreditsButton,  kinds_to_come::kShareButtonIcon,
+    kinds_to_come::kTransition,
 };
 
 bool is_kind_to_come(std::string_view name);

@@ -142,11 +142,13 @@ void objQuestionBox::on_create() {
   y = std::round(world().view.y + world().view.height / 2);
   game_pause(*this);
   for (auto [label, dx, ref] : {std::tuple{"NO", -36.0, &no_}, std::tuple{"YES", 36.0, &yes_}}) {
-    auto& b = world().create<objButton>(x + dx, y + 39);
+    auto& b = world().create<objQuestionButton>(x + dx, y + 39);
     b.text = label;
     b.pauseable = false;
     b.depth = depth - 1;
-    *ref = b.ref<objButton>();
+    b.yes = ref == &yes_;
+    b.box = this->ref<objQuestionBox>();
+    *ref = b.ref<objQuestionButton>();
   }
 }
 
@@ -170,16 +172,30 @@ void objQuestionBox::on_draw(Canvas& canvas) {
   draw_box(canvas, *this, kIdleLook, text, width, icon);
 }
 
+void objQuestionBox::answer(bool yes) {
+  if (!alive()) return;  // answered already this frame
+  Game& g = game();
+  void (*action)(Game&) = yes ? on_yes : nullptr;
+  destroy();
+  if (action != nullptr) action(g);
+}
+
+void objQuestionButton::onPress() {
+  if (auto* b = world().get(box)) b->answer(yes);
+}
+
 objMessageBox& messagebox(Game& game, const std::string& text) {
   auto& box = game.world().create<objMessageBox>(0, 0);
   box.text = text;
   return box;
 }
 
-objQuestionBox& questionbox(Game& game, const std::string& text, int icon) {
+objQuestionBox& questionbox(Game& game, const std::string& text, int icon,
+                            void (*on_yes)(Game& game)) {
   auto& box = game.world().create<objQuestionBox>(0, 0);
   box.text = text;
   box.icon = icon;
+  box.on_yes = on_yes;
   return box;
 }
 

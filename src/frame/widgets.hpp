@@ -55,25 +55,41 @@ class objMessageBox : public objButton {
   void close() { destroy(); }
 };
 
-// Drawn like a message box, with a NO and a YES button; neither has an action yet.
+class objQuestionButton;
+
+// Drawn like a message box, with a NO and a YES button. NO (or the back key) closes it and
+// changes nothing; YES closes it and then does what was asked.
 class objQuestionBox : public objButton {
   GLACIMO_KIND(objQuestionBox, objButton)
  public:
   int icon = -1;
   double width = 120;
+  void (*on_yes)(Game& game) = nullptr;  // runs once the box has closed and the game resumed
 
   void on_create() override;
   void on_destroy() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
+  // Closes the box; on YES then runs on_yes, so that a box it opens is not resumed away.
+  void answer(bool yes);
 
  private:
   void place_buttons();
-  Ref<objButton> no_, yes_;
+  Ref<objQuestionButton> no_, yes_;
+};
+
+// The NO or YES button of a question box: a press answers its box.
+class objQuestionButton : public objButton {
+  GLACIMO_KIND(objQuestionButton, objButton)
+ public:
+  bool yes = false;
+  Ref<objQuestionBox> box;
+  void onPress() override;
 };
 
 // The shared routines that open the boxes; the boxes place themselves.
 objMessageBox& messagebox(Game& game, const std::string& text);
-objQuestionBox& questionbox(Game& game, const std::string& text, int icon);
+objQuestionBox& questionbox(Game& game, const std::string& text, int icon,
+                            void (*on_yes)(Game& game) = nullptr);
 
 }  // namespace glacimo

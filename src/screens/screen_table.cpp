@@ -5,9 +5,13 @@
 #include "frame/game.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
+#include "screens/about.hpp"
+#include "screens/credits.hpp"
 #include "screens/introduction.hpp"
 #include "screens/menu_standin.hpp"
 #include "screens/pause.hpp"
+#include "screens/settings.hpp"
+#include "screens/statistics.hpp"
 #include "world/entity.hpp"
 #include "world/penguin/player.hpp"
 
@@ -34,9 +38,15 @@ void add_game_screens(Game& game) {
   // The run: its controller, then the camera, so that a frame lays rows before the view moves;
   // the outline pass draws behind everything.
   world.add_screen({"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>()}});
+  // The settings and the screens reached from them.
+  world.add_screen({"options", {start<objSettings>()}});
+  world.add_screen({"about", {start<objAbout>()}});
+  world.add_screen({"statistics", {start<objStats>()}});
+  world.add_screen({"credits", {start<objCredits>()}});
 
   game.hooks.open_pause_screen = &open_pause_screen;
   game.hooks.penguin_in_play = &penguin_in_play;
+  game.hooks.reset_episode = &ask_to_reset_episode;
 }
 
 }  // namespace glacimo

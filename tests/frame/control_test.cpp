@@ -189,7 +189,7 @@ struct BackKeyTest : ::testing::Test {
   BackKeyTest() {
     f.start();
     f.frames(1);  // past the start screen, whose controller moves on after a frame
-    f.world().add_screen({"credits", {}});
+    f.world().add_screen({"elsewhere", {}});  // a screen the back key knows nothing of
   }
   void go(const char* screen) {
     f.world().goto_screen(screen);
@@ -226,7 +226,7 @@ TEST_F(BackKeyTest, AnOpenMessageBoxClosesAndNothingElseHappensOnAnyScreen) {
 }
 
 TEST_F(BackKeyTest, ScreensOutsideTheTableAndARunWithoutThePenguinIgnoreIt) {
-  for (const char* screen : {"credits", "level"}) {
+  for (const char* screen : {"elsewhere", "level"}) {
     go(screen);
     if (auto* penguin = f.world().first<objPlayer>()) penguin->destroy();
     EXPECT_TRUE(back()) << screen;

@@ -1,0 +1,66 @@
+#include "screens/settings.hpp"
+
+#include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
+#include "frame/widgets.hpp"
+#include "objectives/objective.hpp"
+#include "persistence/objectives_record.hpp"
+#include "persistence/stats_record.hpp"
+#include "persistence/upgrade_record.hpp"
+
+namespace glacimo {
+
+namespace {
+// The rows from the top down, each centred or standing right of the centre.
+struct Row {
+  std::string_view kind;
+  bool right_of_centre;
+};
+// comes with the widgets: every row's kind, created by its type.
+constexpr Row kRows[] = {
+    {kinds_to_come::kMusicSlider, false}, {kinds_to_come::kSoundSlider, false},
+    {kinds_to_come::kTiltTickBox, true},  {kinds_to_come::kTouchTickBox, true},
+    {kinds_to_come::kSwipeTickBox, true}, {kinds_to_come::kStatsButton, false},
+    {kinds_to_come::kAboutButton, false}, {kinds_to_come::kResetButton, false},
+};
+}  // namespace
+
+void objSettings::on_create() {
+  open("GAME SETTINGS", "menu");
+  World& w = world();
+  const View& v = w.view;
+  double y = v.y + v.height / 3 - kFirstRowAbove;
+  for (const Row& row : kRows) {
+    const double x = v.x + v.width / 2 + (row.right_of_centre ? kTickBoxRight : 0);
+    create_to_come(w, row.kind, x, y);
+    y += kRowGap;
+  }
+}
+
+void reset_episode(Game& game) {
+  GlobalState& s = game.state;
+  World& w = game.world();
+  // 1 to 3: the shop's purchases and the objectives start afresh. An empty queue is composed
+  // anew when the menu next fills the objective slots, as for an episode with no stored queue.
+  default_data(s);
+  s.objectives_list.clear();
+  s.tier_list.clear();
+  w.each<objObjective>([](objObjective& o) { o.destroy(); });
+  // 4 and 5. With no objective left in the slots the objectives record keeps what it held.
+  if (game.has_platform()) {
+    Storage& storage = game.platform().storage();
+    save_data(s, storage, game.random());
+    save_objectives(s, storage, game.random(), stored_objective_slots(game));
+  }
+  // 6. The coins go; so does the running balance of an episode whose balance is stored as the
+  // coins, while another episode's balance (gems, souls, rubies) stays.
+  s.coins = 0;
+  if (&episode_balance(s, s.lvl) == &s.coins) s.currency = 0;
+  // 7 and 8.
+  if (game.has_platform()) save_stats(s, game.platform().storage(), game.random());
+  messagebox(game, kResetDone);
+}
+
+void ask_to_reset_episode(Game& game) { questionbox(game, kResetQuestion, -1, &reset_episode); }
+
+}  // namespace glacimo

@@ -1,0 +1,62 @@
+#include "screens/statistics.hpp"
+
+#include <cmath>
+
+#include "engine/gfx/canvas.hpp"
+#include "frame/easing.hpp"
+#include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
+#include "frame/time_format.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr Color kValueColour{255, 255, 0};
+
+// A figure as a whole number; one no count could reach (an edited file's) shows as 0 rather
+// than overflowing.
+long long whole(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 9e15) return 0;
+  return std::llround(v);
+}
+}  // namespace
+
+void objStats::on_create() {
+  open("STATISTICS", "options");
+  const GlobalState& s = game(*this).state;
+  names = {"BEST SCORE",  "BEST DISTANCE", "GAMES PLAYED",
+           "TIME PLAYED", "TOTAL KILLS",   "TOTAL DISTANCE"};
+  values = {std::to_string(whole(s.bestscore)),  std::to_string(whole(s.bestdistance)) + "m",
+            std::to_string(whole(s.totalgames)), format_time(whole(s.totaltime)),
+            std::to_string(whole(s.totalkills)), std::to_string(whole(s.totaldistance)) + "m"};
+  pos = kStartMargin;
+  const View& v = world().view;
+  // comes with the widgets: the share icon, which on this screen shares the statistics.
+  create_to_come(world(), kinds_to_come::kShareButtonIcon, v.x + kShareX, v.bottom() - kBackAbove);
+}
+
+void objStats::on_step() { pos = smooth_move(pos, kMargin, kSlide); }
+
+void objStats::on_draw(Canvas& canvas) {
+  objScreenFrame::on_draw(canvas);
+  const View& v = world().view;
+  DrawStateGuard keep(canvas);
+  const Font* previous = canvas.font();
+  canvas.set_font(game(*this).state.buttonFont);
+  for (int i = 0; i < kRows; ++i) {
+    const double y = v.y + kFirstRowY + kRowGap * i;
+    canvas.set_halign(HAlign::Left);
+    canvas.set_colour(kInk);
+    canvas.draw_text(v.x + pos, y + 1, names[size_t(i)]);
+    canvas.set_colour(kWhite);
+    canvas.draw_text(v.x + pos, y, names[size_t(i)]);
+    canvas.set_halign(HAlign::Right);
+    canvas.set_colour(kInk);
+    canvas.draw_text(v.right() - pos, y + 1, values[size_t(i)]);
+    canvas.set_colour(kValueColour);
+    canvas.draw_text(v.right() - pos, y, values[size_t(i)]);
+  }
+  canvas.set_font(previous);
+}
+
+}  // namespace glacimo

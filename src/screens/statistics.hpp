@@ -1,0 +1,30 @@
+// The statistics screen `statistics` (objStats): six rows of the player's lifetime figures that
+// slide in from both sides, and a share icon that shares them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "screens/screen_frame.hpp"
+
+namespace glacimo {
+
+class objStats : public objScreenFrame {
+  GLACIMO_KIND(objStats, objScreenFrame)
+ public:
+  static constexpr int kRows = 6;
+  static constexpr double kFirstRowY = 64;
+  static constexpr double kRowGap = 22;
+  static constexpr double kStartMargin = -64, kMargin = 8, kSlide = 0.15;
+  static constexpr double kShareX = 26;
+
+  // Filled once when the screen opens, from the statistics as they are then.
+  std::array<std::string, kRows> names, values;
+  double pos = kStartMargin;  // the rows' margin from each edge
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw(Canvas& canvas) override;
+};
+
+}  // namespace glacimo
