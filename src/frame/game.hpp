@@ -19,6 +19,11 @@ struct GameHooks {
   void (*open_pause_screen)(Game& game, Entity& caller) = nullptr;
   // A penguin is in the shaft, so the run can be paused.
   bool (*penguin_in_play)(const Game& game) = nullptr;
+  // A control tick box was ticked: the control selection shows the chosen scheme.
+  void (*show_controls)(Game& game) = nullptr;
+  // The next objective of the episode's queue, made at (x, y) for a slot of the menu; null when
+  // there is none. The objectives' catalogue lends it; without it the slots stay empty.
+  Entity* (*next_objective)(Game& game, double x, double y) = nullptr;
 };
 
 class Game : public Engine {
