@@ -122,7 +122,6 @@ void objLevelButton::on_create() {
   sprite = nullptr;  // its creator gives it the episode's picture
   mask = &episode_button_shape();
   lock_ = find_sprite(game(), "spr_lock");
-  locked = false;
   place_y_ = y;
   y += kSlideFrom;
   image_alpha = 0;
