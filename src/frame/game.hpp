@@ -21,6 +21,11 @@ struct GameHooks {
   bool (*penguin_in_play)(const Game& game) = nullptr;
   // What a press of RESET does: asks first, and on YES resets the episode's progress.
   void (*reset_episode)(Game& game) = nullptr;
+  // A control tick box was ticked: the control selection shows the chosen scheme.
+  void (*show_controls)(Game& game) = nullptr;
+  // The next objective of the episode's queue, made at (x, y) for a slot of the menu; null when
+  // there is none. The objectives' catalogue lends it; without it the slots stay empty.
+  Entity* (*next_objective)(Game& game, double x, double y) = nullptr;
 };
 
 class Game : public Engine {

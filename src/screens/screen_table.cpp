@@ -8,7 +8,9 @@
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
 #include "screens/introduction.hpp"
-#include "screens/menu_standin.hpp"
+#include "screens/levelselect.hpp"
+#include "screens/menu.hpp"
+#include "screens/newtopscore.hpp"
 #include "screens/pause.hpp"
 #include "screens/settings.hpp"
 #include "screens/statistics.hpp"
@@ -34,7 +36,7 @@ void add_game_screens(Game& game) {
   world.add_screen({kStartScreen, {start<objControl>()}});
   world.add_screen({"blank", {start<objIntroductionBlank>()}});
   world.add_screen({"intro", {start<objIntroduction>()}});
-  world.add_screen({"menu", {start<objMenuStandIn>()}});
+  world.add_screen({"menu", {start<objMenu>()}});
   // The run: its controller, then the camera, so that a frame lays rows before the view moves;
   // the outline pass draws behind everything.
   world.add_screen({"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>()}});
@@ -43,10 +45,15 @@ void add_game_screens(Game& game) {
   world.add_screen({"about", {start<objAbout>()}});
   world.add_screen({"statistics", {start<objStats>()}});
   world.add_screen({"credits", {start<objCredits>()}});
+  // Where a run leads, and the choices before the first.
+  world.add_screen({"newtopscore", {start<objNewTop>()}});
+  world.add_screen({"levelselect", {start<objLevelSelect>()}});
+  world.add_screen({"controlselect", {start<objControlSelect>()}});
 
   game.hooks.open_pause_screen = &open_pause_screen;
   game.hooks.penguin_in_play = &penguin_in_play;
   game.hooks.reset_episode = &ask_to_reset_episode;
+  game.hooks.show_controls = &show_chosen_controls;
 }
 
 }  // namespace glacimo

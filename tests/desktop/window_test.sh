@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real game in a window under Xvfb (SDL's dummy audio), waits for the menu, presses
 # keys with xdotool and checks the screenshots: the menu's sky, full screen on and off with
-# F11 and Alt+Enter (the picture centred each time), the Halloween episode chosen with key 3,
-# a run started with Enter and paused with the back key, and a clean quit.
+# F11 and Alt+Enter (the picture centred each time), the Halloween episode chosen with the
+# arrows and Enter, a run started with Enter through the control selection and paused with the
+# back key, and a clean quit.
 #   window_test.sh PATH_TO_GLACIMO
 set -u
 game=$1
@@ -77,9 +78,17 @@ for keys in F11 alt+Return; do
   wait_for_placement "$windowed" 5 || fail "$keys twice: the picture is not back in the window"
 done
 
-xdotool key 3
-wait_for_colour 76428A 5 || fail "key 3 did not choose the Halloween episode"
-xdotool key Return   # a run starts
+# The title has landed by now: a key opens the episode selection on the menu, the arrows walk
+# the episodes and Enter chooses one; Enter on GO! leads through the control selection to a run.
+press() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
+sleep 1
+press Return
+press Right Right Return
+wait_for_colour 76428A 5 || fail "the arrows and Enter did not choose the Halloween episode"
+press Left Left Return
+wait_for_colour 68B8E6 5 || fail "the arrows and Enter did not choose the first episode"
+press Return   # GO!: before the first run, the control selection
+press Return   # GO! there: a run starts
 sleep 2; shot
 [ "$(colours)" -gt 8 ] || fail "the run shows too few colours"
 cp "$work/shot.png" "$work/run1.png"; sleep 0.5; shot

@@ -228,22 +228,15 @@ TEST(Transition, CoversTheViewInTheEpisodesColourAndLeadsOn) {
   const Case cases[] = {
       {1, kInk, [](RunFixture&) {}, "menu"},
       {4, kBlack, [](RunFixture&) {}, "menu"},
-      // A best beaten and an unlock pending go to the screens that show them, once they exist.
-      {1, kInk, [](RunFixture& r) { r.state().newbestscore = true; }, "menu"},
+      // A best beaten and an unlock pending go to the screens that show them.
+      {1, kInk, [](RunFixture& r) { r.state().newbestscore = true; }, "newtopscore"},
       {3, kInk,
        [](RunFixture& r) {
-         r.world().add_screen({"newtopscore", {}});
-         r.world().add_screen({"levelselect", {}});
          r.level().points = 5;  // beats the best of 0
          r.state().newlevel = true;
        },
        "newtopscore"},
-      {2, kInk,
-       [](RunFixture& r) {
-         r.world().add_screen({"levelselect", {}});
-         r.state().newlevel = true;
-       },
-       "levelselect"},
+      {2, kInk, [](RunFixture& r) { r.state().newlevel = true; }, "levelselect"},
   };
   for (const Case& c : cases) {
     RunFixture run(c.lvl);

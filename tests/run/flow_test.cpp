@@ -1,8 +1,10 @@
-// A whole run from the menu: choose an episode, start with Enter, drop through the first gap,
-// stand until carried off the top, see the skull close the view and land back on the menu with
-// the run booked and saved.
+// A whole first game with the keys: in October the Halloween episode unlocks on the episode
+// selection, the keys choose it and lead through the controls into the run; drop through the
+// first gap, stand until carried off the top, see the skull close the view, celebrate the new
+// best and land back on the menu with the run booked and saved.
 #include "persistence/stats_record.hpp"
 #include "run/run_fixture.hpp"
+#include "screens/menu.hpp"
 
 namespace glacimo {
 namespace {
@@ -11,11 +13,22 @@ using test::GameFixture;
 
 TEST(RunFlow, FromTheMenuDownTheShaftAndBackToTheMenuWithTheRunSaved) {
   GameFixture f;
+  f.platform->set_month(10);
   f.start();
   ASSERT_GT(f.until_screen("menu"), 0);
-  f.platform->tap(Key::Digit3);
-  f.frames(3);
+  for (int i = 0; i < 300 && !f.world().first<objTitle>()->touch; ++i) f.frames(1);
+  auto key = [&](Key k, int frames) {
+    f.platform->tap(k);
+    f.frames(frames);
+  };
+  key(Key::Enter, 40);  // the title opens the selection; the unlock is granted meanwhile
+  EXPECT_TRUE(f.state().unlocked[3]);
+  key(Key::Right, 2);
+  key(Key::Right, 2);
+  key(Key::Enter, 2);
   EXPECT_EQ(f.state().lvl, 3);
+  key(Key::Enter, 2);
+  EXPECT_EQ(f.world().screen(), "controlselect");
   f.platform->tap(Key::Enter);
   ASSERT_GT(f.until_screen("level", 5), 0);
 
@@ -39,8 +52,11 @@ TEST(RunFlow, FromTheMenuDownTheShaftAndBackToTheMenuWithTheRunSaved) {
   f.platform->release(Key::Right);
   ASSERT_GT(level.points, 0);
 
-  // Carried off the top of the view, then the transition, then the menu.
-  ASSERT_GT(f.until_screen("menu", 60 * 60), 0);
+  // Carried off the top of the view, then the transition, the new best, then the menu.
+  ASSERT_GT(f.until_screen("newtopscore", 60 * 60), 0);
+  f.frames(30);
+  f.platform->tap(Key::Enter);
+  ASSERT_GT(f.until_screen("menu", 5), 0);
   EXPECT_EQ(f.state().totalgames, 1);
   EXPECT_GT(f.state().lastdistance, 0);
   GlobalState stored;

@@ -1,0 +1,488 @@
+#include "screens/levelselect.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "engine/gfx/canvas.hpp"
+#include "engine/world.hpp"
+#include "frame/control.hpp"
+#include "frame/easing.hpp"
+#include "frame/episodes.hpp"
+#include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
+#include "frame/pause.hpp"
+#include "frame/sound.hpp"
+#include "frame/text.hpp"
+#include "persistence/stats_record.hpp"
+#include "screens/menu.hpp"
+#include "world/flash.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr std::string_view kMenuScreen = "menu", kSelectScreen = "levelselect",
+                           kControlScreen = "controlselect";
+
+// The episode selection.
+constexpr double kButtonsAbove = 64, kSelectAbove = 28, kPromptAbove = 96;
+constexpr double kSlideFrom = 32;  // below their places, where the buttons and prompt start
+constexpr double kPlaceEase = 0.1, kFadeEase = 0.2;
+constexpr int kUnlockAfter = kFramesPerSecond / 2;
+constexpr double kBannerBelowTitle = 36, kBannerBelowTop = 72;
+constexpr double kTitleBelowTop = 36, kTitleScale = 1.5;
+constexpr double kButtonDepth = -100;  // the base button's; the chosen episode one in front
+
+// An episode's row of what the selection shows and says.
+struct EpisodeLook {
+  const char* picture;
+  const char* font;  // the button font while the episode is chosen
+  std::string_view banner;
+  const char* locked;  // why it cannot be started yet
+};
+constexpr EpisodeLook kLooks[] = {
+    {"spr_level1", "button", "", ""},
+    {"spr_level2", "button_castle", kinds_to_come::kCastleDetail,
+     "The Castle is locked! Reach 1000m in the first level and look for the key."},
+    {"spr_level3", "button_halloween", kinds_to_come::kHalloweenDetail,
+     "Play during October to unlock the Halloween Episode."},
+    {"spr_level4", "button", kinds_to_come::kSnowDetail,
+     "Play during December to unlock the Christmas Episode."},
+};
+bool is_episode(int lvl) { return lvl >= 1 && lvl <= kEpisodeCount; }
+const EpisodeLook& episode_look(int lvl) { return kLooks[size_t(is_episode(lvl) ? lvl - 1 : 0)]; }
+
+// The episode pictures' shape, so that the buttons take presses before their art is in.
+const Sprite& episode_button_shape() {
+  static const Sprite shape = [] {
+    Sprite s;
+    s.name = "spr_level";
+    s.width = 32;
+    s.height = 40;
+    s.origin_x = 16;
+    s.origin_y = 20;
+    s.box = {0, 0, 31, 39};
+    return s;
+  }();
+  return shape;
+}
+
+const Sprite* find_sprite(const Game& g, std::string_view name) {
+  return g.has_assets() ? g.assets().find_sprite(name) : nullptr;
+}
+
+void apply_backdrop(World& w) {
+  if (auto* control = w.first<objControl>()) control->applyBackdrop();
+}
+
+// The episode banners come with the celebrations (show_episode_banner and its family).
+void remove_banners(World& w) {
+  static const KindInfo* const banners = kind_to_come(kinds_to_come::kEpisodeDetail);
+  if (banners != nullptr) w.each_of(*banners, [](Entity& b) { b.destroy(); });
+}
+
+void show_banner(World& w, int lvl, double x, double y) {
+  remove_banners(w);
+  if (!episode_look(lvl).banner.empty()) w.create_by_name(episode_look(lvl).banner, x, y);
+}
+
+void use_episode_font(Game& g, int lvl) {
+  if (!g.has_assets()) return;
+  const Font* font = g.assets().find_font(episode_look(lvl).font);
+  if (font == nullptr) font = g.assets().find_font("button");  // its own is not drawn yet
+  if (font != nullptr) g.state.buttonFont = font;
+}
+
+// The picture of a button in its look, with the keys' highlight.
+void draw_button_picture(Canvas& canvas, const Entity& b, int look) {
+  if (b.sprite == nullptr) return;
+  SpriteStyle style;
+  style.frame = look;
+  style.alpha = b.image_alpha;
+  canvas.draw_sprite(*b.sprite, b.x, b.y, style);
+}
+
+constexpr int kHighlightedLook = 1;
+}  // namespace
+
+void play_start_sound(Game& g) {
+  if (!g.has_assets()) return;
+  const SoundBuffer* sound = g.assets().find_sound("snd_start");
+  if (sound == nullptr) return;
+  const double pitch = g.state.lvl == 2 ? 1.2 : g.state.lvl == 3 ? 0.8 : 1.0;
+  g.mixer().play(*sound, kEffectPriority, g.state.soundvolume, pitch, false);
+}
+
+// --- objLevelButton ------------------------------------------------------------------------
+
+void objLevelButton::on_create() {
+  objButton::on_create();
+  text.clear();
+  sprite = nullptr;  // its creator gives it the episode's picture
+  mask = &episode_button_shape();
+  lock_ = find_sprite(game(), "spr_lock");
+  place_y_ = y;
+  y += kSlideFrom;
+  image_alpha = 0;
+  set_timer(0, kUnlockAfter);
+  made_in_ = world().frame();
+}
+
+void objLevelButton::on_end_step() {
+  // The touch on the title that opened the selection is no press on a button under it.
+  if (world().frame() != made_in_) objButton::on_end_step();
+}
+
+void objLevelButton::on_step() {
+  y = smooth_move(y, place_y_, kPlaceEase);
+  image_alpha = smooth_move(image_alpha, 1, kFadeEase);
+}
+
+void objLevelButton::on_timer(int n) {
+  // Half a second after the selection opens, a pending unlock of its episode is granted.
+  Game& g = game();
+  GlobalState& s = g.state;
+  if (n != 0 || !is_episode(lvl) || !s.unlock[size_t(lvl)]) return;
+  s.unlock[size_t(lvl)] = false;
+  s.unlocked[size_t(lvl)] = true;
+  // Comes with the celebrations: the effect is told this button's episode, and its message
+  // follows once it has faded.
+  world().create_by_name(kinds_to_come::kLevelUnlockEffect, x, y);
+  s.newlevel = false;
+  refreshLock();
+  if (g.has_platform()) save_stats(s, g.platform().storage(), g.random());
+}
+
+void objLevelButton::refreshLock() {
+  if (game().state.lvl == lvl) select();
+  locked = is_episode(lvl) && !game().state.unlocked[size_t(lvl)];
+}
+
+void objLevelButton::select() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  World& w = world();
+  const View& v = w.view;
+  const bool again = selected;
+  if (!again) {
+    w.create<objFlash>();
+    const objTitle* title = w.first<objTitle>();
+    const double banner_y =
+        title != nullptr ? title->y + kBannerBelowTitle : v.top() + kBannerBelowTop;
+    show_banner(w, lvl, v.left() + v.width / 2, banner_y);
+    s.gamesthissession = 0;  // a new episode starts the session afresh
+  }
+  s.lvl = lvl;
+  if (!again) apply_backdrop(w);
+  w.each<objLevelButton>([](objLevelButton& b) {
+    b.selected = false;
+    b.depth = kButtonDepth;
+  });
+  selected = true;
+  depth = kButtonDepth - 1;
+  if (auto* go = w.first<objSelectButton>()) {
+    go->enabled = true;
+    go->text = locked ? "LOCKED!" : "GO!";
+    go->locked = locked;
+    go->start = true;
+  }
+  use_episode_font(g, lvl);
+  if (auto* selection = w.first<objLevelSelect>()) selection->text.clear();
+}
+
+void objLevelButton::onPress() {
+  select();
+  if (auto* selection = world().first<objLevelSelect>()) selection->episode_chosen();
+}
+
+void objLevelButton::press_by_key() {
+  click();
+  onPress();
+  click();
+}
+
+void objLevelButton::on_draw(Canvas& canvas) {
+  if (sprite != nullptr) {
+    SpriteStyle style;
+    style.alpha = image_alpha;
+    if (selected) {
+      style.frame = kPressedLook;
+      for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+        canvas.draw_sprite_flat(*sprite, x + dx, y + dy, kWhite, style);
+    }
+    const int shown = !enabled              ? kDisabledLook
+                      : pressed || selected ? kPressedLook
+                      : highlighted         ? kHighlightedLook
+                                            : kIdleLook;
+    draw_button_picture(canvas, *this, shown);
+  }
+  if (locked && lock_ != nullptr) {
+    SpriteStyle style;
+    style.alpha = image_alpha;
+    canvas.draw_sprite(*lock_, x, y, style);
+  }
+}
+
+// --- objSelectButton -----------------------------------------------------------------------
+
+void objSelectButton::on_create() {
+  objButton::on_create();
+  Game& g = game();
+  text = "GO!";
+  locked = true;
+  enabled = g.state.lvl != 0;  // nothing to start before an episode is chosen
+  if (auto* control = world().first<objControl>()) control->layoutObjectiveSlots();
+  start = g.state.lvl != 0;
+  place_y_ = y;
+  y += kSlideFrom;
+  image_alpha = 0;
+}
+
+void objSelectButton::on_step() {
+  if (!start) return;
+  y = smooth_move(y, place_y_, kPlaceEase);
+  image_alpha = smooth_move(image_alpha, 1, kFadeEase);
+}
+
+void objSelectButton::onPress() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  World& w = world();
+  if (locked) {
+    const char* why = episode_look(s.lvl).locked;
+    // The lock messages' icon comes with the shop's item icons.
+    if (is_episode(s.lvl) && why[0] != '\0') messagebox(g, why);
+    return;
+  }
+  s.paused = false;
+  play_start_sound(g);
+  if (w.screen() == kControlScreen) {
+    change_room(g, kRunScreen);
+    return;
+  }
+  if (auto* control = w.first<objControl>()) control->loadEpisode();
+  if (s.totalgames == 0) {
+    change_room(g, kControlScreen);  // the very first run starts with the controls
+    return;
+  }
+  if (w.screen() == kMenuScreen) {
+    if (auto* title = w.first<objTitle>()) title->showMenu();
+    destroy();
+    w.each<objLevelButton>([](objLevelButton& b) { b.destroy(); });
+    w.each<objLevelSelect>([](objLevelSelect& l) { l.destroy(); });
+    remove_banners(w);
+  } else if (w.screen() == kSelectScreen) {
+    change_room(g, kMenuScreen);
+  }
+}
+
+void objSelectButton::press_by_key() {
+  if (!enabled) return;
+  click();
+  onPress();
+  click();
+}
+
+void objSelectButton::on_draw(Canvas& canvas) {
+  const int shown = !enabled      ? kDisabledLook
+                    : pressed     ? kPressedLook
+                    : highlighted ? kHighlightedLook
+                                  : kIdleLook;
+  draw_button_picture(canvas, *this, shown);
+  draw_label(canvas, x, y);
+}
+
+// --- objLevelSelect ------------------------------------------------------------------------
+
+void objLevelSelect::on_create() {
+  Game& g = game(*this);
+  World& w = world();
+  const View& v = w.view;
+  on_own_screen_ = w.screen() == kSelectScreen;
+  if (on_own_screen_) w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+
+  const double row_y = std::round(v.top() + v.height - kButtonsAbove);
+  const double step = std::round(v.width / 5);
+  for (int e = 1; e <= kEpisodeCount; ++e) {
+    auto& b = w.create<objLevelButton>(v.left() + step * e, row_y);
+    b.sprite = find_sprite(g, episode_look(e).picture);
+    b.locked = false;
+    b.lvl = e;
+    b.refreshLock();
+    buttons_[size_t(e - 1)] = b.ref<objLevelButton>();
+  }
+  // Made after the buttons, so the current episode's selection above leaves it as it is.
+  auto& go = w.create<objSelectButton>(v.left() + v.width / 2, v.bottom() - kSelectAbove);
+  if (on_own_screen_) go.locked = false;
+  go_ = go.ref<objSelectButton>();
+
+  target_y = std::round(v.top() + v.height - kPromptAbove);
+  text = w.screen() == kMenuScreen ? "SELECT AN EPISODE:" : "";
+  y = target_y + kSlideFrom;
+  image_alpha = 0;
+  apply_backdrop(w);
+
+  const int lvl = g.state.lvl;
+  highlight_ = last_episode_ = is_episode(lvl) ? lvl - 1 : 0;
+  show_highlight();
+}
+
+void objLevelSelect::on_step() {
+  y = smooth_move(y, target_y, kPlaceEase);
+  image_alpha = smooth_move(image_alpha, 1, kFadeEase);
+  keys();
+}
+
+void objLevelSelect::episode_chosen() {
+  highlight_ = 4;
+  show_highlight();
+}
+
+Entity* objLevelSelect::widget(int i) const {
+  if (i < 4) return world().get(buttons_[size_t(i)]);
+  return world().get(go_);
+}
+
+// The keys walk the four episodes and the select button until the focus of every screen
+// comes with the widgets; comes with the focus system: this goes, and the highlight starts on
+// the current episode (or the first) and leads on from the select button.
+void objLevelSelect::keys() {
+  const Game& g = game(*this);
+  if (g.state.paused) return;  // a message box is open
+  const InputState& in = g.input();
+  const int dx = in.key_pressed(Key::Right) - in.key_pressed(Key::Left);
+  const int dy = in.key_pressed(Key::Down) - in.key_pressed(Key::Up);
+  const bool press = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
+  if (dx == 0 && dy == 0 && !press) return;
+  keys_used_ = true;
+  if (dx != 0 || dy != 0) move_highlight(dx, dy);
+  if (press) {
+    if (highlight_ < 4) {
+      if (auto* b = world().get(buttons_[size_t(highlight_)])) b->press_by_key();
+    } else if (auto* go = world().get(go_)) {
+      go->press_by_key();
+      return;  // the selection may be gone
+    }
+  }
+  show_highlight();
+}
+
+void objLevelSelect::move_highlight(int dx, int dy) {
+  const Entity* from = widget(highlight_);
+  if (from == nullptr) return;
+  // The nearest widget the way pressed, the straight way counting less than the sideways;
+  // on a tie the episode the highlight came from.
+  int best = -1;
+  double best_score = std::numeric_limits<double>::max();
+  for (int i = 0; i < 5; ++i) {
+    const Entity* to = widget(i);
+    if (i == highlight_ || to == nullptr) continue;
+    const double ax = to->x - from->x, ay = to->y - from->y;
+    const double along = dx != 0 ? ax * dx : ay * dy;
+    const double across = dx != 0 ? std::fabs(ay) : std::fabs(ax);
+    if (along <= 0) continue;
+    const double score = along + 2 * across;
+    if (score < best_score || (score == best_score && i == last_episode_)) {
+      best = i;
+      best_score = score;
+    }
+  }
+  if (best < 0) return;
+  if (highlight_ < 4) last_episode_ = highlight_;
+  highlight_ = best;
+}
+
+void objLevelSelect::show_highlight() {
+  const bool shown = keys_used_ || !game(*this).state.mobile;
+  for (int i = 0; i < 4; ++i)
+    if (auto* b = world().get(buttons_[size_t(i)])) b->highlighted = shown && highlight_ == i;
+  if (auto* go = world().get(go_)) go->highlighted = shown && highlight_ == 4;
+}
+
+void objLevelSelect::on_draw(Canvas& canvas) {
+  const GlobalState& s = game(*this).state;
+  const View& v = world().view;
+  const double cx = v.left() + v.width / 2;
+  DrawStateGuard keep(canvas);
+  const Font* previous = canvas.font();
+  canvas.set_alpha(std::clamp(image_alpha, 0.0, 1.0));
+  if (!text.empty()) {
+    canvas.set_font(s.buttonFont);
+    draw_text_shadow(canvas, cx, y, text, kInk, kWhite);
+  }
+  if (on_own_screen_) {
+    canvas.set_font(s.titleFont);
+    canvas.draw_text(cx, v.top() + kTitleBelowTop, "GLACIMO!", kTitleScale, kTitleScale);
+  }
+  canvas.set_font(previous);
+}
+
+// --- objControlSelect ----------------------------------------------------------------------
+
+namespace {
+constexpr double kBoxesRight = 48;                                     // of the view's centre
+constexpr double kTiltBelow = 36, kTouchBelow = 54, kSwipeBelow = 72;  // the title
+constexpr double kHintBelow = 90;  // the title: the desktop's note
+constexpr double kDemoAbove = 92;  // the view's bottom
+}  // namespace
+
+void objControlSelect::on_create() {
+  World& w = world();
+  const View& v = w.view;
+  const double cx = v.left() + v.width / 2;
+  w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+  title_y = std::round(v.top() + kTitleBelowTop);
+  // Comes with the tick boxes.
+  w.create_by_name(kinds_to_come::kTiltTickBox, cx + kBoxesRight, title_y + kTiltBelow);
+  w.create_by_name(kinds_to_come::kTouchTickBox, cx + kBoxesRight, title_y + kTouchBelow);
+  w.create_by_name(kinds_to_come::kSwipeTickBox, cx + kBoxesRight, title_y + kSwipeBelow);
+  auto& go = w.create<objSelectButton>(cx, v.bottom() - kSelectAbove);
+  go.start = true;
+  go.locked = false;
+  go.highlighted = !game(*this).state.mobile;  // it leads on
+  go_ = go.ref<objSelectButton>();
+  apply_backdrop(w);
+  demo_x = cx;
+  demo_y = v.bottom() - kDemoAbove;
+  showControls();
+}
+
+void objControlSelect::on_step() {
+  // Enter or space presses GO!, which leads on; comes with the focus system.
+  const Game& g = game(*this);
+  const InputState& in = g.input();
+  if (g.state.paused || !(in.key_pressed(Key::Enter) || in.key_pressed(Key::Space))) return;
+  if (auto* go = world().get(go_)) go->press_by_key();
+}
+
+void objControlSelect::showControls() {
+  // Comes with the controls demonstration: show_controls_demo(world, demo_x, demo_y), which
+  // also gives it its glide target here, so that it fades in without moving.
+  static const KindInfo* const demo = kind_to_come(kinds_to_come::kControls);
+  if (demo == nullptr) return;
+  world().each_of(*demo, [](Entity& d) { d.destroy(); });
+  if (Entity* d = world().create_kind(*demo, demo_x, demo_y)) d->set_timer(0, 1);
+}
+
+void objControlSelect::on_draw(Canvas& canvas) {
+  const GlobalState& s = game(*this).state;
+  const View& v = world().view;
+  const double cx = v.left() + v.width / 2;
+  DrawStateGuard keep(canvas);
+  const Font* previous = canvas.font();
+  canvas.set_font(s.titleFont);
+  canvas.draw_text(cx, title_y, "SELECT#CONTROLS", kTitleScale, kTitleScale);
+  if (!s.mobile) {
+    // The schemes take effect on a touch device; here the keys steer.
+    canvas.set_font(s.menuFont);
+    draw_text_shadow(canvas, cx, title_y + kHintBelow, "ON A PHONE OR TABLET", kInk, kWhite);
+  }
+  canvas.set_font(previous);
+}
+
+void show_chosen_controls(Game& game) {
+  if (auto* select = game.world().first<objControlSelect>()) select->showControls();
+}
+
+}  // namespace glacimo

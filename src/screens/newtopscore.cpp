@@ -1,0 +1,148 @@
+#include "screens/newtopscore.hpp"
+
+#include <cmath>
+
+#include "engine/gfx/canvas.hpp"
+#include "engine/world.hpp"
+#include "frame/control.hpp"
+#include "frame/easing.hpp"
+#include "frame/game.hpp"
+#include "frame/kinds_to_come.hpp"
+#include "frame/sound.hpp"
+#include "frame/text.hpp"
+#include "objectives/objective.hpp"
+#include "world/flash.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr Color kGrey{78, 74, 78};
+constexpr Color kYellow{248, 232, 64};
+constexpr double kBackdropAlpha = 0.25;
+constexpr double kStartY = -64, kAboveMiddle = 16, kEase = 0.2;
+constexpr double kIconsBelow = 58, kIconsApart = 20;  // either side of the centre
+constexpr double kTextApart = 14;                     // above and below the panel's centre
+constexpr double kScoreScale = 1.5;
+constexpr int kCelebrateAfter = kFramesPerSecond / 2;
+constexpr int kConfettiEachSide = 40;
+constexpr double kConfettiIn = 4;  // px in from the view's side
+constexpr double kSlowest = 7, kFastest = 12;
+
+const Sprite* find_sprite(const Game& g, std::string_view name) {
+  return g.has_assets() ? g.assets().find_sprite(name) : nullptr;
+}
+
+void play(Game& g, std::string_view name) {
+  if (!g.has_assets()) return;
+  if (const SoundBuffer* s = g.assets().find_sound(name)) play_sound(g, *s);
+}
+
+// Comes with the celebrations: throw_confetti(world).
+void throw_confetti(Game& g) {
+  static const KindInfo* const confetti = kind_to_come(kinds_to_come::kConfetti);
+  if (confetti == nullptr) return;
+  World& w = g.world();
+  const View& v = w.view;
+  Random& r = g.random();
+  struct Side {
+    double x, from, to;  // where, and the directions it flies in
+  };
+  for (const Side& side :
+       {Side{v.left() + kConfettiIn, 80, 90}, Side{v.right() - kConfettiIn, 90, 100}}) {
+    for (int i = 0; i < kConfettiEachSide; ++i) {
+      Entity* piece = w.create_kind(*confetti, side.x, v.bottom());
+      if (piece == nullptr) continue;
+      const double direction = r.random_range(side.from, side.to);
+      const double speed = r.random_range(kSlowest, kFastest);
+      piece->set_motion(direction, speed);
+    }
+  }
+}
+}  // namespace
+
+void objNewTop::on_create() {
+  Game& g = game(*this);
+  World& w = world();
+  const View& v = w.view;
+  sprite = find_sprite(g, "spr_panel");
+  image_speed = 0;
+  w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+
+  // A still pattern over grey behind the panel.
+  Backdrop& b = w.backdrop;
+  b.clear = kGrey;
+  BackdropLayer& l0 = b.layers[0];
+  l0.image = find_sprite(g, "bg_newtop");
+  l0.visible = l0.image != nullptr;
+  l0.alpha = kBackdropAlpha;
+  l0.x = l0.y = l0.hscroll = l0.vscroll = 0;
+  l0.foreground = false;
+  l0.blend = kWhite;
+  b.layers[1].visible = b.layers[2].visible = false;
+
+  x = v.left() + v.width / 2;
+  y = kStartY;
+  target_y = v.height / 2 - kAboveMiddle;
+  set_timer(0, kCelebrateAfter);
+
+  // Comes with the icon buttons; both wear the plain icon-button picture.
+  const Sprite* icon = find_sprite(g, "spr_button_icon");
+  if (Entity* back =
+          w.create_by_name(kinds_to_come::kBackButtonIcon, x - kIconsApart, y + kIconsBelow)) {
+    back->sprite = icon;
+    back_ = back->handle();
+  }
+  if (Entity* share =
+          w.create_by_name(kinds_to_come::kShareButtonIcon, x + kIconsApart, y + kIconsBelow)) {
+    share->sprite = icon;
+    share_ = share->handle();
+  }
+  score_ = std::to_string(static_cast<long long>(std::llround(g.state.lastscore)));
+}
+
+void objNewTop::on_timer(int n) {
+  if (n != 0) return;
+  Game& g = game(*this);
+  throw_confetti(g);
+  world().create<objFlash>().image_alpha /= 2;
+  play(g, "snd_celebrate1");
+  play(g, "snd_celebrate2");
+}
+
+void objNewTop::on_step() {
+  y = smooth_move(y, target_y, kEase);
+  for (EntityHandle h : {back_, share_})
+    if (Entity* icon = world().resolve(h)) icon->y = y + kIconsBelow;
+
+  // Until the icon buttons come, Enter and the back key leave as the back icon will (it leads
+  // on). Comes with the icon buttons: this goes.
+  static const KindInfo* const back_icon = kind_to_come(kinds_to_come::kBackButtonIcon);
+  if (back_icon != nullptr) return;
+  const Game& g = game(*this);
+  const InputState& in = g.input();
+  if (!g.state.paused && (in.key_pressed(Key::Enter) || in.key_pressed(Key::Back))) leave();
+}
+
+void objNewTop::leave() {
+  Game& g = game(*this);
+  if (g.state.newlevel) {
+    world().each<objObjective>([](objObjective& o) { o.destroy(); });
+    change_room(g, "levelselect");
+  } else {
+    change_room(g, "menu");
+  }
+}
+
+void objNewTop::on_draw(Canvas& canvas) {
+  const GlobalState& s = game(*this).state;
+  if (sprite != nullptr) canvas.draw_sprite(*sprite, x, y);
+  DrawStateGuard keep(canvas);
+  const Font* previous = canvas.font();
+  canvas.set_font(s.titleFont);
+  canvas.draw_text(x, y - kTextApart, "NEW TOP SCORE!");
+  canvas.set_colour(kYellow);
+  canvas.draw_text(x, y + kTextApart, score_, kScoreScale, kScoreScale);
+  canvas.set_font(previous);
+}
+
+}  // namespace glacimo
