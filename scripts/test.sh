@@ -47,10 +47,12 @@ sessions=()
 for episode in 1 2 3 4; do
   for upgrades in all none; do sessions+=("$episode $upgrades"); done
 done
+# The entity limit catches a runaway, not a busy moment: under stop-time every dust puff stays
+# in the air, and the castle's runs with every upgrade peak at about 660 for some seeds.
 play_session() {  # episode upgrades: both builds' output into $work
   local out=$work/$1-$2 status=0
   local session=(--episode "$1" --runs 3 --seed 5 --upgrades "$2" --max-frames 3600
-    --max-entities 600)
+    --max-entities 1000)
   local draw=()  # drawn once, with the upgrades; the other sessions play undrawn, which is quicker
   if [ "$2" = none ]; then draw=(--no-draw); fi
   build-sanitize/autoplay "${session[@]}" "${draw[@]}" >"$out.clang" 2>"$out.report" || status=$?

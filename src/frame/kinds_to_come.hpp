@@ -13,7 +13,6 @@ namespace kinds_to_come {
 // Buttons and screens.
 inline constexpr std::string_view kPauseButton = "objPauseButton";
 inline constexpr std::string_view kJumpButton = "objJumpButton";
-inline constexpr std::string_view kControls = "objControls";
 inline constexpr std::string_view kBackButton = "objBackButton";
 inline constexpr std::string_view kBackButtonIcon = "objBackButtonIcon";
 // The settings screens' widgets.
@@ -33,32 +32,20 @@ inline constexpr std::string_view kPlayButtonIcon = "objPlayButtonIcon";
 inline constexpr std::string_view kShopButtonIcon = "objShopButtonIcon";
 inline constexpr std::string_view kOptionsButtonIcon = "objOptionsButtonIcon";
 inline constexpr std::string_view kLevelsButtonIcon = "objLevelsButtonIcon";
-// A screen's fade-in, and the celebrations.
-inline constexpr std::string_view kTransition = "objTransition";
-inline constexpr std::string_view kConfetti = "objConfetti";
-inline constexpr std::string_view kLevelUnlockEffect = "objLevelUnlockEffect";
-inline constexpr std::string_view kEpisodeDetail = "objEpisodeDetail";
-inline constexpr std::string_view kCastleDetail = "objCastleDetail";
-inline constexpr std::string_view kHalloweenDetail = "objHalloweenDetail";
-inline constexpr std::string_view kSnowDetail = "objSnowDetail";
 }  // namespace kinds_to_come
 
 // Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kPauseButton,       kinds_to_come::kJumpButton,
-    kinds_to_come::kControls,          kinds_to_come::kBackButton,
-    kinds_to_come::kBackButtonIcon,    kinds_to_come::kMusicSlider,
-    kinds_to_come::kSoundSlider,       kinds_to_come::kTiltTickBox,
-    kinds_to_come::kTouchTickBox,      kinds_to_come::kSwipeTickBox,
-    kinds_to_come::kStatsButton,       kinds_to_come::kAboutButton,
-    kinds_to_come::kResetButton,       kinds_to_come::kCreditsButton,
-    kinds_to_come::kShareButtonIcon,   kinds_to_come::kTransition,
-    kinds_to_come::kPlayButton,        kinds_to_come::kPlayButtonIcon,
-    kinds_to_come::kShopButtonIcon,    kinds_to_come::kOptionsButtonIcon,
-    kinds_to_come::kLevelsButtonIcon,  kinds_to_come::kConfetti,
-    kinds_to_come::kLevelUnlockEffect, kinds_to_come::kEpisodeDetail,
-    kinds_to_come::kCastleDetail,      kinds_to_come::kHalloweenDetail,
-    kinds_to_come::kSnowDetail,
+    kinds_to_come::kPauseButton,      kinds_to_come::kJumpButton,
+    kinds_to_come::kBackButton,       kinds_to_come::kBackButtonIcon,
+    kinds_to_come::kMusicSlider,      kinds_to_come::kSoundSlider,
+    kinds_to_come::kTiltTickBox,      kinds_to_come::kTouchTickBox,
+    kinds_to_come::kSwipeTickBox,     kinds_to_come::kStatsButton,
+    kinds_to_come::kAboutButton,      kinds_to_come::kResetButton,
+    kinds_to_come::kCreditsButton,    kinds_to_come::kShareButtonIcon,
+    kinds_to_come::kPlayButton,       kinds_to_come::kPlayButtonIcon,
+    kinds_to_come::kShopButtonIcon,   kinds_to_come::kOptionsButtonIcon,
+    kinds_to_come::kLevelsButtonIcon,
 };
 
 bool is_kind_to_come(std::string_view name);

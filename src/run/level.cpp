@@ -15,6 +15,7 @@
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
 #include "run/camera.hpp"
+#include "run/controls_demo.hpp"
 #include "run/gameover.hpp"
 #include "run/milestone.hpp"
 #include "world/art.hpp"
@@ -136,8 +137,8 @@ void objLevel::on_screen_start() {
       start_y = player->y;
     }
 
-    // The controls demonstration comes with the settings screens; until then nothing is made.
-    w.create_by_name(kinds_to_come::kControls, v.width / 2, kControlsY);
+    // How to steer, shown a few seconds into the run until the penguin passes the first row.
+    w.create<objControls>(v.width / 2, kControlsY);
     if (s.bestdistance > 0) {
       auto& m = w.create<objMilestone>(0, start_y + s.bestdistance * kMarkerScale);
       m.text = "best distance";

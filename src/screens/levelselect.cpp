@@ -16,7 +16,9 @@
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
 #include "persistence/stats_record.hpp"
+#include "run/controls_demo.hpp"
 #include "screens/menu.hpp"
+#include "world/celebrations.hpp"
 #include "world/flash.hpp"
 
 namespace glacimo {
@@ -37,18 +39,15 @@ constexpr double kButtonDepth = -100;  // the base button's; the chosen episode 
 // An episode's row of what the selection shows and says.
 struct EpisodeLook {
   const char* picture;
-  const char* font;  // the button font while the episode is chosen
-  std::string_view banner;
+  const char* font;    // the button font while the episode is chosen
   const char* locked;  // why it cannot be started yet
 };
 constexpr EpisodeLook kLooks[] = {
-    {"spr_level1", "button", "", ""},
-    {"spr_level2", "button_castle", kinds_to_come::kCastleDetail,
+    {"spr_level1", "button", ""},
+    {"spr_level2", "button_castle",
      "The Castle is locked! Reach 1000m in the first level and look for the key."},
-    {"spr_level3", "button_halloween", kinds_to_come::kHalloweenDetail,
-     "Play during October to unlock the Halloween Episode."},
-    {"spr_level4", "button", kinds_to_come::kSnowDetail,
-     "Play during December to unlock the Christmas Episode."},
+    {"spr_level3", "button_halloween", "Play during October to unlock the Halloween Episode."},
+    {"spr_level4", "button", "Play during December to unlock the Christmas Episode."},
 };
 bool is_episode(int lvl) { return lvl >= 1 && lvl <= kEpisodeCount; }
 const EpisodeLook& episode_look(int lvl) { return kLooks[size_t(is_episode(lvl) ? lvl - 1 : 0)]; }
@@ -76,15 +75,8 @@ void apply_backdrop(World& w) {
   if (auto* control = w.first<objControl>()) control->applyBackdrop();
 }
 
-// The episode banners come with the celebrations (show_episode_banner and its family).
 void remove_banners(World& w) {
-  static const KindInfo* const banners = kind_to_come(kinds_to_come::kEpisodeDetail);
-  if (banners != nullptr) w.each_of(*banners, [](Entity& b) { b.destroy(); });
-}
-
-void show_banner(World& w, int lvl, double x, double y) {
-  remove_banners(w);
-  if (!episode_look(lvl).banner.empty()) w.create_by_name(episode_look(lvl).banner, x, y);
+  w.each<objEpisodeDetail>([](objEpisodeDetail& b) { b.destroy(); });
 }
 
 void use_episode_font(Game& g, int lvl) {
@@ -146,9 +138,8 @@ void objLevelButton::on_timer(int n) {
   if (n != 0 || !is_episode(lvl) || !s.unlock[size_t(lvl)]) return;
   s.unlock[size_t(lvl)] = false;
   s.unlocked[size_t(lvl)] = true;
-  // Comes with the celebrations: the effect is told this button's episode, and its message
-  // follows once it has faded.
-  world().create_by_name(kinds_to_come::kLevelUnlockEffect, x, y);
+  // The burst, and the episode's welcome once it has faded.
+  world().create<objLevelUnlockEffect>(x, y).lvl = lvl;
   s.newlevel = false;
   refreshLock();
   if (g.has_platform()) save_stats(s, g.platform().storage(), g.random());
@@ -170,7 +161,7 @@ void objLevelButton::select() {
     const objTitle* title = w.first<objTitle>();
     const double banner_y =
         title != nullptr ? title->y + kBannerBelowTitle : v.top() + kBannerBelowTop;
-    show_banner(w, lvl, v.left() + v.width / 2, banner_y);
+    show_episode_banner(w, lvl, v.left() + v.width / 2, banner_y);
     s.gamesthissession = 0;  // a new episode starts the session afresh
   }
   s.lvl = lvl;
@@ -300,7 +291,7 @@ void objLevelSelect::on_create() {
   World& w = world();
   const View& v = w.view;
   on_own_screen_ = w.screen() == kSelectScreen;
-  if (on_own_screen_) w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+  if (on_own_screen_) start_transition(w);
 
   const double row_y = std::round(v.top() + v.height - kButtonsAbove);
   const double step = std::round(v.width / 5);
@@ -431,7 +422,7 @@ void objControlSelect::on_create() {
   World& w = world();
   const View& v = w.view;
   const double cx = v.left() + v.width / 2;
-  w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+  start_transition(w);
   title_y = std::round(v.top() + kTitleBelowTop);
   // Comes with the tick boxes.
   w.create_by_name(kinds_to_come::kTiltTickBox, cx + kBoxesRight, title_y + kTiltBelow);
@@ -457,12 +448,8 @@ void objControlSelect::on_step() {
 }
 
 void objControlSelect::showControls() {
-  // Comes with the controls demonstration: show_controls_demo(world, demo_x, demo_y), which
-  // also gives it its glide target here, so that it fades in without moving.
-  static const KindInfo* const demo = kind_to_come(kinds_to_come::kControls);
-  if (demo == nullptr) return;
-  world().each_of(*demo, [](Entity& d) { d.destroy(); });
-  if (Entity* d = world().create_kind(*demo, demo_x, demo_y)) d->set_timer(0, 1);
+  // It fades in where it stands.
+  show_controls_demo(world(), demo_x, demo_y);
 }
 
 void objControlSelect::on_draw(Canvas& canvas) {

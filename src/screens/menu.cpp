@@ -19,6 +19,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "screens/levelselect.hpp"
+#include "world/celebrations.hpp"
 
 namespace glacimo {
 
@@ -93,7 +94,7 @@ void objMenu::on_create() {
   v.y = s.intro ? kIntroTop : 0;
   target_y = v.y;
   if (auto* control = w.first<objControl>()) control->applyBackdrop();
-  w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations: fade_in
+  start_transition(w);
 
   // Everything is placed on the resting view (top edge 0): during the first-start drop the
   // bar and the score lie below the screen and glide up with the view.

@@ -11,6 +11,7 @@
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
 #include "objectives/objective.hpp"
+#include "world/celebrations.hpp"
 #include "world/flash.hpp"
 
 namespace glacimo {
@@ -37,27 +38,6 @@ void play(Game& g, std::string_view name) {
   if (const SoundBuffer* s = g.assets().find_sound(name)) play_sound(g, *s);
 }
 
-// Comes with the celebrations: throw_confetti(world).
-void throw_confetti(Game& g) {
-  static const KindInfo* const confetti = kind_to_come(kinds_to_come::kConfetti);
-  if (confetti == nullptr) return;
-  World& w = g.world();
-  const View& v = w.view;
-  Random& r = g.random();
-  struct Side {
-    double x, from, to;  // where, and the directions it flies in
-  };
-  for (const Side& side :
-       {Side{v.left() + kConfettiIn, 80, 90}, Side{v.right() - kConfettiIn, 90, 100}}) {
-    for (int i = 0; i < kConfettiEachSide; ++i) {
-      Entity* piece = w.create_kind(*confetti, side.x, v.bottom());
-      if (piece == nullptr) continue;
-      const double direction = r.random_range(side.from, side.to);
-      const double speed = r.random_range(kSlowest, kFastest);
-      piece->set_motion(direction, speed);
-    }
-  }
-}
 }  // namespace
 
 void objNewTop::on_create() {
@@ -66,7 +46,7 @@ void objNewTop::on_create() {
   const View& v = w.view;
   sprite = find_sprite(g, "spr_panel");
   image_speed = 0;
-  w.create_by_name(kinds_to_come::kTransition);  // comes with the celebrations
+  start_transition(w);
 
   // A still pattern over grey behind the panel.
   Backdrop& b = w.backdrop;
@@ -103,7 +83,7 @@ void objNewTop::on_create() {
 void objNewTop::on_timer(int n) {
   if (n != 0) return;
   Game& g = game(*this);
-  throw_confetti(g);
+  throw_confetti(g.world());
   world().create<objFlash>().image_alpha /= 2;
   play(g, "snd_celebrate1");
   play(g, "snd_celebrate2");

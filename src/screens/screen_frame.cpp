@@ -8,6 +8,7 @@
 #include "frame/game.hpp"
 #include "frame/kinds_to_come.hpp"
 #include "frame/text.hpp"
+#include "world/celebrations.hpp"
 
 namespace glacimo {
 
@@ -50,8 +51,7 @@ void objScreenFrame::open(std::string_view screen_title, std::string_view destin
   back_to = destination;
   World& w = world();
   if (auto* control = w.first<objControl>()) control->applyBackdrop();
-  // comes with the celebrations: the screen's fade-in by its helper.
-  create_to_come(w, kinds_to_come::kTransition, 0, 0);
+  start_transition(w);
   const View& v = w.view;
   // comes with the widgets: the button's destination = back_to, and it leads on.
   create_to_come(w, kinds_to_come::kBackButton, v.x + v.width / 2, v.bottom() - kBackAbove);

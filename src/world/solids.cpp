@@ -392,9 +392,13 @@ void scatter_debris(Entity& from, double left, double top, double right, double 
 }
 
 void scatter_flames(Entity& from, double x, double y) {
+  const int n = int(from.engine().random().irandom_range(kFlamesMin, kFlamesMax));
+  scatter_flames(from, x, y, n);
+}
+
+void scatter_flames(Entity& from, double x, double y, int n) {
   Random& r = from.engine().random();
   const Sprite* flame = enemy_picture(from, EnemyPic::Flame);
-  const int n = int(r.irandom_range(kFlamesMin, kFlamesMax));
   for (int i = 0; i < n; ++i) {
     // The two draws one after the other, so that every compiler scatters the flames alike.
     const double fx = x + double(r.irandom_range(-kFlameSpread, kFlameSpread));

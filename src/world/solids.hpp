@@ -129,6 +129,8 @@ void scatter_debris(Entity& from, double left, double top, double right, double 
 // 4 to 6 flame pieces scattered up to 8 px about (x, y): what a burning thing leaves (a
 // fireball or a flying skull in view, the demon penguin turning skeleton).
 void scatter_flames(Entity& from, double x, double y);
+// Exactly n of them.
+void scatter_flames(Entity& from, double x, double y, int n);
 
 class objSnow : public objEntity {
   GLACIMO_KIND(objSnow, objEntity)

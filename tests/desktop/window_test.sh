@@ -83,6 +83,11 @@ done
 press() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; }
 sleep 1
 press Return
+# In October and December the selection grants that month's episode half a second after it
+# opens; its burst fades and a welcome box opens, which the back key closes.
+case $(date +%m) in
+  10|12) sleep 3; press Escape ;;
+esac
 press Right Right Return
 wait_for_colour 76428A 5 || fail "the arrows and Enter did not choose the Halloween episode"
 press Left Left Return

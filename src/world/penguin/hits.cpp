@@ -141,6 +141,8 @@ void transform(objPlayer& p) {
     lv->demon = true;
     lv->penguindistance = lv->distance;
     wear_form_pictures(p);
+    // The demon rises out of the penguin, whose old body is left burning where it falls.
+    w.create<objBurningPenguin>(p.x, p.y - kMiddleUp);
     auto& blast = w.create<objExplosion>(p.x, p.y - kMiddleUp);
     blast.max_radius = kDemonBlast;
     if (p.game().state.demonplasma) surround_with_plasma(p, p);

@@ -16,8 +16,8 @@ void penguin_touches_enemy(objPlayer& penguin, objEnemy& enemy);
 // The star's protection: during the star and for one second after it has run out.
 bool protection_open(const objPlayer& penguin);
 
-// A fatal hit turned into a change of form: the normal penguin becomes the demon, the demon
-// the skeleton. The camera follows the penguin for two seconds.
+// A fatal hit turned into a change of form: the normal penguin becomes the demon (leaving its
+// old body burning), the demon the skeleton. The camera follows the penguin for two seconds.
 void transform(objPlayer& penguin);
 
 // The picture set of the penguin's current form (normal, demon or skeleton).
