@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "frame/focus.hpp"
 #include "frame/global_state.hpp"
 
 namespace glacimo {
@@ -26,6 +27,10 @@ class Game : public Engine {
   Game(Platform* platform, const Assets* assets) : Engine(platform, assets) {}
   GlobalState state;
   GameHooks hooks;
+  Focus focus;  // the keyboard's highlight on the screen's widgets
+
+ protected:
+  void begin_frame() override { focus.step(*this); }
 };
 
 // The game an entity of the game lives in.
