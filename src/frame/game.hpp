@@ -20,6 +20,15 @@ struct GameHooks {
   void (*open_pause_screen)(Game& game, Entity& caller) = nullptr;
   // A penguin is in the shaft, so the run can be paused.
   bool (*penguin_in_play)(const Game& game) = nullptr;
+  // The episode's objectives: the record saved from the objectives on display, and every
+  // objective entity removed (the episode is left).
+  void (*save_objectives)(Game& game) = nullptr;
+  void (*remove_objectives)(Game& game) = nullptr;
+  // Filled by the screens that own them; a button whose hook is unset does nothing.
+  void (*reset_episode)(Game& game) = nullptr;  // the settings' RESET
+  void (*share_score)(Game& game) = nullptr;    // the share button after a run
+  void (*share_stats)(Game& game) = nullptr;    // the share button on the statistics
+  void (*show_controls)(Game& game) = nullptr;  // a control scheme was ticked
 };
 
 class Game : public Engine {

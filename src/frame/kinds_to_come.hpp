@@ -10,18 +10,15 @@ namespace glacimo {
 struct KindInfo;
 
 namespace kinds_to_come {
-// Buttons and screens.
-inline constexpr std::string_view kPauseButton = "objPauseButton";
+// The jump button, and the controls demonstration of the run's start.
 inline constexpr std::string_view kJumpButton = "objJumpButton";
 inline constexpr std::string_view kControls = "objControls";
-inline constexpr std::string_view kBackButton = "objBackButton";
-inline constexpr std::string_view kBackButtonIcon = "objBackButtonIcon";
 }  // namespace kinds_to_come
 
 // Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kPauseButton, kinds_to_come::kJumpButton,     kinds_to_come::kControls,
-    kinds_to_come::kBackButton,  kinds_to_come::kBackButtonIcon,
+    kinds_to_come::kJumpButton,
+    kinds_to_come::kControls,
 };
 
 bool is_kind_to_come(std::string_view name);

@@ -1,5 +1,7 @@
 // The buttons every screen is made of: the base button (objButton) with the press logic and
-// drawing every button shares, and the modal boxes (objMessageBox, objQuestionBox).
+// drawing every button shares, and the modal boxes (objMessageBox, objQuestionBox). The button
+// kinds of the screens are built on objButton in buttons.hpp, icon_buttons.hpp and
+// shop_buttons.hpp; tick boxes and sliders are widgets of their own (tickboxes.hpp, sliders.hpp).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "engine/world.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
+#include "objectives/objective.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
 #include "screens/introduction.hpp"
@@ -37,6 +38,8 @@ void add_game_screens(Game& game) {
 
   game.hooks.open_pause_screen = &open_pause_screen;
   game.hooks.penguin_in_play = &penguin_in_play;
+  game.hooks.save_objectives = &save_objectives_record;
+  game.hooks.remove_objectives = &remove_all_objectives;
 }
 
 }  // namespace glacimo
