@@ -10,6 +10,7 @@
 #include "frame/credits.hpp"
 #include "frame/icon_buttons.hpp"
 #include "frame/shop_buttons.hpp"
+#include "frame/sliders.hpp"
 #include "frame/widget_fixture.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/settings_record.hpp"
@@ -224,6 +225,20 @@ TEST(Button, ResetAndShareCallTheirHooksAndDoNothingWithoutThem) {
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(stats, 1);
   EXPECT_EQ(scores, 0);  // the statistics share their own
+}
+
+TEST(Button, TheMusicNoteShowsTheCreditAndTheMusicSliderMakesIt) {
+  WidgetFixture w;
+  auto& slider = w.world().create<objMusicSlider>(kX, kY);
+  objMusicHelpButton* note = w.world().first<objMusicHelpButton>();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->x, slider.x - objMusicSlider::kHelpLeft);
+  EXPECT_EQ(note->y, slider.y);
+  w.tap(note->x, note->y);
+  const objMessageBox* box = w.world().first<objMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text, "\"Glacimo Theme\" by#The Glacimo team");
+  EXPECT_EQ(music_credit_text(), box->text);
 }
 
 TEST(Button, APageWithoutAnAddressGetsNoButtonAndAButtonOpensItsAddress) {
