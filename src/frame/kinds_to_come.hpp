@@ -10,14 +10,12 @@ namespace glacimo {
 struct KindInfo;
 
 namespace kinds_to_come {
-// The jump button, and the controls demonstration of the run's start.
-inline constexpr std::string_view kJumpButton = "objJumpButton";
+// The controls demonstration of the run's start.
 inline constexpr std::string_view kControls = "objControls";
 }  // namespace kinds_to_come
 
 // Every name above.
 inline constexpr std::string_view kKindsToCome[] = {
-    kinds_to_come::kJumpButton,
     kinds_to_come::kControls,
 };
 
