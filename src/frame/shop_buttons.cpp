@@ -22,7 +22,7 @@ constexpr double kIconNumberRight = 10, kIconNumberBelow = 12;
 // The labelled button's balance starts this far right of the button.
 constexpr double kButtonGap = 4;
 constexpr double kPictureGap = 7;  // from the number's end to the currency picture's middle
-constexpr double kToComeGap = 2;
+constexpr double kToComeGap = 4;   // between "20+" and the number
 
 // Writes a whole number (or what is left of it) into the buffer, with an optional "+".
 void format_whole(char (&out)[32], double value, bool plus) {
