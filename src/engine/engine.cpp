@@ -21,11 +21,15 @@ bool Engine::step() {
     world_.end_game();
     return false;
   }
+  begin_frame();
   world_.step(&canvas_);
   if (platform_ != nullptr) platform_->present(canvas_.frame());
   return !world_.game_ended();
 }
 
-void Engine::step_world(bool draw) { world_.step(draw ? &canvas_ : nullptr); }
+void Engine::step_world(bool draw) {
+  begin_frame();
+  world_.step(draw ? &canvas_ : nullptr);
+}
 
 }  // namespace glacimo

@@ -60,6 +60,11 @@ class Engine : public SteppedGame {
   void end_game() override { world_.end_game(); }
   int steps_per_second() const override { return kFramesPerSecond; }
 
+ protected:
+  // At the start of every frame, with its input in and before the world's frame: for what the
+  // game does with the input outside any entity.
+  virtual void begin_frame() {}
+
  private:
   Platform* platform_;
   const Assets* assets_;

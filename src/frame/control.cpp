@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame/buttons.hpp"
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
+#include "frame/icon_buttons.hpp"
 #include "frame/pause.hpp"
 #include "frame/widgets.hpp"
 #include "persistence/objectives_record.hpp"
@@ -37,16 +38,16 @@ constexpr std::array<Color, 14> kConfettiColours = {{
 constexpr Color kOverlayBlend{222, 238, 214};
 
 constexpr BackRule kBackKeyTable[] = {
-    {"menu", BackAction::EndGame, ""},
-    {"level", BackAction::PauseRun, ""},
-    {"shop", BackAction::PressButtons, kinds_to_come::kBackButton},
-    {"about", BackAction::PressButtons, kinds_to_come::kBackButton},
-    {"options", BackAction::PressButtons, kinds_to_come::kBackButton},
-    {"statistics", BackAction::PressButtons, kinds_to_come::kBackButton},
-    {"credits", BackAction::PressButtons, kinds_to_come::kBackButton},
-    {"controlselect", BackAction::EndGame, ""},
-    {"levelselect", BackAction::EndGame, ""},
-    {"newtopscore", BackAction::PressButtons, kinds_to_come::kBackButtonIcon},
+    {"menu", BackAction::EndGame},
+    {"level", BackAction::PauseRun},
+    {"shop", BackAction::PressButtons, &objBackButton::static_kind},
+    {"about", BackAction::PressButtons, &objBackButton::static_kind},
+    {"options", BackAction::PressButtons, &objBackButton::static_kind},
+    {"statistics", BackAction::PressButtons, &objBackButton::static_kind},
+    {"credits", BackAction::PressButtons, &objBackButton::static_kind},
+    {"controlselect", BackAction::EndGame},
+    {"levelselect", BackAction::EndGame},
+    {"newtopscore", BackAction::PressButtons, &objBackButtonIcon::static_kind},
 };
 
 const Sprite* backdrop_image(Game& g, std::string_view name) {
@@ -183,7 +184,7 @@ void objControl::back_key() {
   }
   for (const BackRule& rule : kBackKeyTable) {
     if (rule.screen != w.screen()) continue;
-    const KindInfo* kind = rule.kind.empty() ? nullptr : kind_to_come(rule.kind);
+    const KindInfo* kind = rule.kind != nullptr ? &rule.kind() : nullptr;
     switch (rule.action) {
       case BackAction::EndGame:
         w.end_game();
@@ -292,9 +293,16 @@ void objControl::loadEpisode() {
   s.coinsadd = 0;
 }
 
-void change_room(Game& game, std::string_view screen) {
+bool change_room(Game& game, std::string_view screen) {
+  World& w = game.world();
+  if (w.find_screen(screen) == nullptr) {
+    std::fprintf(stderr, "glacimo: there is no screen \"%.*s\" yet\n", int(screen.size()),
+                 screen.data());
+    return false;
+  }
   // The software renderer caches no texture pages, so there is nothing to release.
-  game.world().goto_screen(screen);
+  w.goto_screen(screen);
+  return true;
 }
 
 }  // namespace glacimo

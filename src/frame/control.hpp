@@ -46,11 +46,12 @@ enum class BackAction { EndGame, PauseRun, PressButtons };
 struct BackRule {
   std::string_view screen;
   BackAction action;
-  std::string_view kind;  // the buttons it presses
+  const KindInfo& (*kind)() = nullptr;  // the buttons it presses
 };
 std::span<const BackRule> back_key_rules();
 
-// Releases what drawing cached, then goes to the screen.
-void change_room(Game& game, std::string_view screen);
+// Releases what drawing cached, then goes to the screen at the end of the frame. A screen the
+// game does not have (yet) changes nothing; false then.
+bool change_room(Game& game, std::string_view screen);
 
 }  // namespace glacimo

@@ -5,7 +5,8 @@ namespace glacimo {
 
 class Game;
 
-// Adds to `currency` and to `coinsadd`, the amount the shop buttons count up a second later.
+// Adds to `currency` and to `coinsadd`, the amount the shop buttons count up a second later
+// (each waits its second again).
 void gain_coins(Game& game, double amount);
 
 }  // namespace glacimo

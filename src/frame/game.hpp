@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "frame/focus.hpp"
 #include "frame/global_state.hpp"
 
 namespace glacimo {
@@ -19,10 +20,15 @@ struct GameHooks {
   void (*open_pause_screen)(Game& game, Entity& caller) = nullptr;
   // A penguin is in the shaft, so the run can be paused.
   bool (*penguin_in_play)(const Game& game) = nullptr;
-  // What a press of RESET does: asks first, and on YES resets the episode's progress.
-  void (*reset_episode)(Game& game) = nullptr;
-  // A control tick box was ticked: the control selection shows the chosen scheme.
-  void (*show_controls)(Game& game) = nullptr;
+  // The episode's objectives: the record saved from the objectives on display, and every
+  // objective entity removed (the episode is left).
+  void (*save_objectives)(Game& game) = nullptr;
+  void (*remove_objectives)(Game& game) = nullptr;
+  // Filled by the screens that own them; a button whose hook is unset does nothing.
+  void (*reset_episode)(Game& game) = nullptr;  // the settings' RESET
+  void (*share_score)(Game& game) = nullptr;    // the share button after a run
+  void (*share_stats)(Game& game) = nullptr;    // the share button on the statistics
+  void (*show_controls)(Game& game) = nullptr;  // a control scheme was ticked
   // The next objective of the episode's queue, made at (x, y) for a slot of the menu; null when
   // there is none. The objectives' catalogue lends it; without it the slots stay empty.
   Entity* (*next_objective)(Game& game, double x, double y) = nullptr;
@@ -33,6 +39,10 @@ class Game : public Engine {
   Game(Platform* platform, const Assets* assets) : Engine(platform, assets) {}
   GlobalState state;
   GameHooks hooks;
+  Focus focus;  // the keyboard's highlight on the screen's widgets
+
+ protected:
+  void begin_frame() override { focus.step(*this); }
 };
 
 // The game an entity of the game lives in.

@@ -7,16 +7,13 @@
 #include "frame/pause.hpp"
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
+#include "frame/widget_art.hpp"
 
 namespace glacimo {
 
 namespace {
 constexpr Color kDisabledLabel{128, 128, 128};
 constexpr double kButtonDepth = -100;
-
-const Sprite* find_sprite(const Game& g, std::string_view name) {
-  return g.has_assets() ? g.assets().find_sprite(name) : nullptr;
-}
 
 // The dimmed view, the box picture and the text of a message or question box.
 void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& text, double width,
@@ -82,6 +79,12 @@ void objButton::on_end_step() {
     click();
     if (strictly_inside(p.x, p.y)) onPress();
   }
+}
+
+void objButton::activate() {
+  click();
+  click();
+  onPress();
 }
 
 void objButton::draw_label(Canvas& canvas, double label_x, double label_y) const {

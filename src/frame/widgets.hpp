@@ -1,26 +1,32 @@
 // The buttons every screen is made of: the base button (objButton) with the press logic and
-// drawing every button shares, and the modal boxes (objMessageBox, objQuestionBox).
+// drawing every button shares, and the modal boxes (objMessageBox, objQuestionBox). The button
+// kinds of the screens are built on objButton in buttons.hpp, icon_buttons.hpp and
+// shop_buttons.hpp; tick boxes and sliders are widgets of their own (tickboxes.hpp, sliders.hpp).
 #pragma once
 
 #include <string>
 
 #include "engine/entity.hpp"
 #include "engine/handle.hpp"
+#include "frame/focus.hpp"
 
 namespace glacimo {
 
 class Game;
 
-class objButton : public Entity {
-  GLACIMO_KIND(objButton, Entity)
+// Pressed by pointer 0: a press strictly inside the box while enabled (and, if pauseable, while
+// the game is not paused) holds it with a click; the release clicks again and, still strictly
+// inside, runs onPress. Drawn in four looks: idle, highlighted (the keyboard's focus), pressed,
+// disabled.
+class objButton : public objWidget {
+  GLACIMO_KIND(objButton, objWidget)
  public:
-  static constexpr int kIdleLook = 0, kPressedLook = 2, kDisabledLook = 3;
+  static constexpr int kIdleLook = 0, kHighlightedLook = 1, kPressedLook = 2, kDisabledLook = 3;
 
   bool pressed = false;  // a press began on it and has not been released
   std::string text = "Button";
   bool enabled = true;
-  bool pauseable = true;  // ignores presses while the game is paused
-  bool sound = true;      // clicks on press and release
+  bool sound = true;  // clicks on press and release
 
   void on_create() override;
   void on_end_step() override;
@@ -28,12 +34,22 @@ class objButton : public Entity {
   // What a completed press does.
   virtual void onPress() {}
 
+  bool can_focus() const override { return enabled; }
+  // As a tap: both clicks, then onPress.
+  void activate() override;
+
   Game& game() const;
+  // The look it is drawn in now.
+  int look() const {
+    return !enabled        ? kDisabledLook
+           : pressed       ? kPressedLook
+           : highlighted() ? kHighlightedLook
+                           : kIdleLook;
+  }
 
  protected:
   // True if the point (view pixels) lies strictly inside the button's box.
   bool strictly_inside(double view_x, double view_y) const;
-  int look() const { return !enabled ? kDisabledLook : pressed ? kPressedLook : kIdleLook; }
   void click();
   void draw_label(Canvas& canvas, double label_x, double label_y) const;
 };
@@ -53,6 +69,7 @@ class objMessageBox : public objButton {
   void on_draw(Canvas& canvas) override;
   void onPress() override { close(); }
   void close() { destroy(); }
+  bool can_focus() const override { return false; }  // the focus gives it every key instead
 };
 
 class objQuestionButton;
@@ -72,6 +89,7 @@ class objQuestionBox : public objButton {
   void on_draw(Canvas& canvas) override;
   // Closes the box; on YES then runs on_yes, so that a box it opens is not resumed away.
   void answer(bool yes);
+  bool can_focus() const override { return false; }  // its NO and YES take the focus
 
  private:
   void place_buttons();

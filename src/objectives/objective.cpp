@@ -22,4 +22,14 @@ StoredSlots stored_objective_slots(Game& game) {
   return slots;
 }
 
+void save_objectives_record(Game& game) {
+  if (!game.has_platform()) return;
+  save_objectives(game.state, game.platform().storage(), game.random(),
+                  stored_objective_slots(game));
+}
+
+void remove_all_objectives(Game& game) {
+  game.world().each_alive<objObjective>([](objObjective& o) { o.destroy(); });
+}
+
 }  // namespace glacimo

@@ -33,4 +33,10 @@ class objObjective : public Entity {
 // The objectives in the three slots, as the objectives record stores them.
 StoredSlots stored_objective_slots(Game& game);
 
+// What the screens' buttons do with the objectives on leaving an episode's screens (they reach
+// them through GameHooks): the objectives record written from the slots; every objective taken
+// off, paused ones too.
+void save_objectives_record(Game& game);
+void remove_all_objectives(Game& game);
+
 }  // namespace glacimo

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
+#include "frame/buttons.hpp"
 #include "frame/control.hpp"
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
@@ -148,8 +149,8 @@ void objLevel::on_screen_start() {
       m.text = "last go";
     }
   }
-  // The pause button comes with the pause screen; it places itself.
-  w.create_by_name(kinds_to_come::kPauseButton, kPauseButtonAt, kPauseButtonAt);
+  // The pause button places itself.
+  w.create<objPauseButton>(kPauseButtonAt, kPauseButtonAt);
   if (run_screen) set_pacing_counters();
   create_clouds_above_first_row();
 }

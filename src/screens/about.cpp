@@ -1,8 +1,8 @@
 #include "screens/about.hpp"
 
 #include "engine/gfx/canvas.hpp"
+#include "frame/buttons.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 
 namespace glacimo {
 
@@ -14,10 +14,8 @@ void objAbout::on_create() {
   World& w = world();
   const View& v = w.view;
   const double middle = v.x + v.width / 2;
-  // comes with the widgets: make_social_buttons(...) puts the social sites with an address in a
-  // row at y = middle of the view + kSocialBelowMiddle, kSocialGap apart about the centre.
-  create_to_come(w, kinds_to_come::kCreditsButton, middle,
-                 v.y + v.height / 2 + kCreditsBelowMiddle);
+  make_social_buttons(game(*this), middle, v.y + v.height / 2 + kSocialBelowMiddle, kSocialGap);
+  w.create<objCreditsButton>(middle, v.y + v.height / 2 + kCreditsBelowMiddle);
 }
 
 void objAbout::on_draw(Canvas& canvas) {

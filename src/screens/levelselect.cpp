@@ -10,11 +10,12 @@
 #include "frame/control.hpp"
 #include "frame/easing.hpp"
 #include "frame/episodes.hpp"
+#include "frame/focus.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "frame/pause.hpp"
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
+#include "frame/tickboxes.hpp"
 #include "persistence/stats_record.hpp"
 #include "run/controls_demo.hpp"
 #include "screens/menu.hpp"
@@ -187,12 +188,6 @@ void objLevelButton::onPress() {
   if (auto* selection = world().first<objLevelSelect>()) selection->episode_chosen();
 }
 
-void objLevelButton::press_by_key() {
-  click();
-  onPress();
-  click();
-}
-
 void objLevelButton::on_draw(Canvas& canvas) {
   if (sprite != nullptr) {
     SpriteStyle style;
@@ -204,7 +199,7 @@ void objLevelButton::on_draw(Canvas& canvas) {
     }
     const int shown = !enabled              ? kDisabledLook
                       : pressed || selected ? kPressedLook
-                      : highlighted         ? kHighlightedLook
+                      : highlighted()       ? kHighlightedLook
                                             : kIdleLook;
     draw_button_picture(canvas, *this, shown);
   }
@@ -268,18 +263,11 @@ void objSelectButton::onPress() {
   }
 }
 
-void objSelectButton::press_by_key() {
-  if (!enabled) return;
-  click();
-  onPress();
-  click();
-}
-
 void objSelectButton::on_draw(Canvas& canvas) {
-  const int shown = !enabled      ? kDisabledLook
-                    : pressed     ? kPressedLook
-                    : highlighted ? kHighlightedLook
-                                  : kIdleLook;
+  const int shown = !enabled        ? kDisabledLook
+                    : pressed       ? kPressedLook
+                    : highlighted() ? kHighlightedLook
+                                    : kIdleLook;
   draw_button_picture(canvas, *this, shown);
   draw_label(canvas, x, y);
 }
@@ -314,81 +302,18 @@ void objLevelSelect::on_create() {
   image_alpha = 0;
   apply_backdrop(w);
 
+  // The highlight starts on the current episode, or the first.
   const int lvl = g.state.lvl;
-  highlight_ = last_episode_ = is_episode(lvl) ? lvl - 1 : 0;
-  show_highlight();
+  if (auto* b = w.get(buttons_[size_t(is_episode(lvl) ? lvl - 1 : 0)])) b->leads_on = true;
 }
 
 void objLevelSelect::on_step() {
   y = smooth_move(y, target_y, kPlaceEase);
   image_alpha = smooth_move(image_alpha, 1, kFadeEase);
-  keys();
 }
 
 void objLevelSelect::episode_chosen() {
-  highlight_ = 4;
-  show_highlight();
-}
-
-Entity* objLevelSelect::widget(int i) const {
-  if (i < 4) return world().get(buttons_[size_t(i)]);
-  return world().get(go_);
-}
-
-// The keys walk the four episodes and the select button until the focus of every screen
-// comes with the widgets; comes with the focus system: this goes, and the highlight starts on
-// the current episode (or the first) and leads on from the select button.
-void objLevelSelect::keys() {
-  const Game& g = game(*this);
-  if (g.state.paused) return;  // a message box is open
-  const InputState& in = g.input();
-  const int dx = in.key_pressed(Key::Right) - in.key_pressed(Key::Left);
-  const int dy = in.key_pressed(Key::Down) - in.key_pressed(Key::Up);
-  const bool press = in.key_pressed(Key::Enter) || in.key_pressed(Key::Space);
-  if (dx == 0 && dy == 0 && !press) return;
-  keys_used_ = true;
-  if (dx != 0 || dy != 0) move_highlight(dx, dy);
-  if (press) {
-    if (highlight_ < 4) {
-      if (auto* b = world().get(buttons_[size_t(highlight_)])) b->press_by_key();
-    } else if (auto* go = world().get(go_)) {
-      go->press_by_key();
-      return;  // the selection may be gone
-    }
-  }
-  show_highlight();
-}
-
-void objLevelSelect::move_highlight(int dx, int dy) {
-  const Entity* from = widget(highlight_);
-  if (from == nullptr) return;
-  // The nearest widget the way pressed, the straight way counting less than the sideways;
-  // on a tie the episode the highlight came from.
-  int best = -1;
-  double best_score = std::numeric_limits<double>::max();
-  for (int i = 0; i < 5; ++i) {
-    const Entity* to = widget(i);
-    if (i == highlight_ || to == nullptr) continue;
-    const double ax = to->x - from->x, ay = to->y - from->y;
-    const double along = dx != 0 ? ax * dx : ay * dy;
-    const double across = dx != 0 ? std::fabs(ay) : std::fabs(ax);
-    if (along <= 0) continue;
-    const double score = along + 2 * across;
-    if (score < best_score || (score == best_score && i == last_episode_)) {
-      best = i;
-      best_score = score;
-    }
-  }
-  if (best < 0) return;
-  if (highlight_ < 4) last_episode_ = highlight_;
-  highlight_ = best;
-}
-
-void objLevelSelect::show_highlight() {
-  const bool shown = keys_used_ || !game(*this).state.mobile;
-  for (int i = 0; i < 4; ++i)
-    if (auto* b = world().get(buttons_[size_t(i)])) b->highlighted = shown && highlight_ == i;
-  if (auto* go = world().get(go_)) go->highlighted = shown && highlight_ == 4;
+  if (auto* go = world().get(go_)) lead_on(*go);
 }
 
 void objLevelSelect::on_draw(Canvas& canvas) {
@@ -424,27 +349,18 @@ void objControlSelect::on_create() {
   const double cx = v.left() + v.width / 2;
   start_transition(w);
   title_y = std::round(v.top() + kTitleBelowTop);
-  // Comes with the tick boxes.
-  w.create_by_name(kinds_to_come::kTiltTickBox, cx + kBoxesRight, title_y + kTiltBelow);
-  w.create_by_name(kinds_to_come::kTouchTickBox, cx + kBoxesRight, title_y + kTouchBelow);
-  w.create_by_name(kinds_to_come::kSwipeTickBox, cx + kBoxesRight, title_y + kSwipeBelow);
+  w.create<objTiltTickBox>(cx + kBoxesRight, title_y + kTiltBelow);
+  w.create<objTouchTickBox>(cx + kBoxesRight, title_y + kTouchBelow);
+  w.create<objSwipeTickBox>(cx + kBoxesRight, title_y + kSwipeBelow);
   auto& go = w.create<objSelectButton>(cx, v.bottom() - kSelectAbove);
   go.start = true;
   go.locked = false;
-  go.highlighted = !game(*this).state.mobile;  // it leads on
+  go.leads_on = true;
   go_ = go.ref<objSelectButton>();
   apply_backdrop(w);
   demo_x = cx;
   demo_y = v.bottom() - kDemoAbove;
   showControls();
-}
-
-void objControlSelect::on_step() {
-  // Enter or space presses GO!, which leads on; comes with the focus system.
-  const Game& g = game(*this);
-  const InputState& in = g.input();
-  if (g.state.paused || !(in.key_pressed(Key::Enter) || in.key_pressed(Key::Space))) return;
-  if (auto* go = world().get(go_)) go->press_by_key();
 }
 
 void objControlSelect::showControls() {

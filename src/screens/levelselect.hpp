@@ -22,7 +22,6 @@ class objLevelButton : public objButton {
   int lvl = 1;
   bool locked = true;
   bool selected = false;
-  bool highlighted = false;  // the keys' highlight is on it
 
   void on_create() override;
   void on_step() override;
@@ -33,8 +32,6 @@ class objLevelButton : public objButton {
 
   void select();
   void refreshLock();
-  // Enter or space on its highlight: the press a touch would make, with its clicks.
-  void press_by_key();
 
  private:
   double place_y_ = 0;
@@ -47,13 +44,11 @@ class objSelectButton : public objButton {
  public:
   bool locked = true;
   bool start = false;  // slides in
-  bool highlighted = false;
 
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
   void onPress() override;
-  void press_by_key();
 
  private:
   double place_y_ = 0;
@@ -73,15 +68,8 @@ class objLevelSelect : public Entity {
   void episode_chosen();
 
  private:
-  void keys();
-  void move_highlight(int dx, int dy);
-  void show_highlight();
-  Entity* widget(int i) const;
   std::array<Ref<objLevelButton>, 4> buttons_{};
   Ref<objSelectButton> go_;
-  int highlight_ = 0;       // 0..3 the episodes, 4 the select button
-  int last_episode_ = 0;    // the episode the highlight came from, for the way back up
-  bool keys_used_ = false;  // on a touch device nothing is highlighted until a key is used
   bool on_own_screen_ = false;
 };
 
@@ -92,7 +80,6 @@ class objControlSelect : public Entity {
   double demo_x = 0, demo_y = 0;  // the demonstration's place
 
   void on_create() override;
-  void on_step() override;
   void on_draw(Canvas& canvas) override;
   void showControls();
 

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
+#include "frame/buttons.hpp"
 #include "frame/control.hpp"
 #include "frame/easing.hpp"
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
+#include "frame/icon_buttons.hpp"
 #include "frame/kinds_to_come.hpp"
 #include "frame/pause.hpp"
+#include "frame/shop_buttons.hpp"
 #include "frame/text.hpp"
 #include "frame/widgets.hpp"
 #include "objectives/objective.hpp"
@@ -102,26 +106,25 @@ void objMenu::on_create() {
   const bool after_run = s.gamesthissession > 0;
   w.create<objTitle>(cx, after_run ? kTitleBelowTopAfterRun : kTitleBelowTop);
 
-  // The icon bar, left to right; comes with the icon buttons.
+  // The icon bar, left to right; the play icon leads on.
   struct Icon {
-    std::string_view kind;
+    const KindInfo& (*kind)();
     double dx;
   };
-  using namespace kinds_to_come;
-  const Icon five[] = {{kOptionsButtonIcon, -2 * kWideGap},
-                       {kShareButtonIcon, -kWideGap},
-                       {kPlayButtonIcon, 0},
-                       {kLevelsButtonIcon, kWideGap},
-                       {kShopButtonIcon, 2 * kWideGap}};
-  const Icon four[] = {{kOptionsButtonIcon, -kNarrowGap},
-                       {kPlayButtonIcon, -kNarrowGap / 3},
-                       {kLevelsButtonIcon, kNarrowGap / 3},
-                       {kShopButtonIcon, kNarrowGap}};
+  const Icon five[] = {{&objOptionsButtonIcon::static_kind, -2 * kWideGap},
+                       {&objShareButtonIcon::static_kind, -kWideGap},
+                       {&objPlayButtonIcon::static_kind, 0},
+                       {&objLevelsButtonIcon::static_kind, kWideGap},
+                       {&objShopButtonIcon::static_kind, 2 * kWideGap}};
+  const Icon four[] = {{&objOptionsButtonIcon::static_kind, -kNarrowGap},
+                       {&objPlayButtonIcon::static_kind, -kNarrowGap / 3},
+                       {&objLevelsButtonIcon::static_kind, kNarrowGap / 3},
+                       {&objShopButtonIcon::static_kind, kNarrowGap}};
   const double bar_y = v.height - kBarAbove;
-  if (after_run) {
-    for (const Icon& i : five) w.create_by_name(i.kind, cx + i.dx, bar_y);
-  } else {
-    for (const Icon& i : four) w.create_by_name(i.kind, cx + i.dx, bar_y);
+  for (const Icon& i : after_run ? std::span<const Icon>(five) : std::span<const Icon>(four)) {
+    Entity* icon = w.create_kind(i.kind(), cx + i.dx, bar_y);
+    if (icon != nullptr && icon->is<objPlayButtonIcon>())
+      static_cast<objPlayButtonIcon*>(icon)->leads_on = true;
   }
 
   // After the first run of a session the slots move up, to make room for "YOUR SCORE".
@@ -149,19 +152,6 @@ void objMenu::remind() {
     messagebox(g, kObjectiveReminder);
     s.gameswithoutobjective = 0;
   }
-}
-
-void objMenu::on_step() {
-  // Until the icon buttons come, Enter on the menu proper starts a run as the play icon will
-  // (it leads on there). Comes with the icon buttons: this goes.
-  static const KindInfo* const play_icon = kind_to_come(kinds_to_come::kPlayButtonIcon);
-  if (play_icon != nullptr) return;
-  Game& g = game(*this);
-  const objTitle* title = world().first<objTitle>();
-  if (g.state.paused || title == nullptr || !title->start || g.state.lvl == 0) return;
-  if (!g.input().key_pressed(Key::Enter)) return;
-  play_start_sound(g);
-  change_room(g, kRunScreen);
 }
 
 void objMenu::on_end_step() {
@@ -203,16 +193,11 @@ void objMenu::on_draw(Canvas& canvas) {
   const double cx = v.x + v.width / 2;
 
   // The dark band under the icon bar, from the play button down.
-  static const KindInfo* const play_button = kind_to_come(kinds_to_come::kPlayButton);
-  static const KindInfo* const play_icon = kind_to_come(kinds_to_come::kPlayButtonIcon);
   double band_y = v.height - kBarAbove;  // where the play icon stands
-  for (const KindInfo* k : {play_button, play_icon}) {
-    if (k == nullptr) continue;
-    if (const Entity* b = w.first_kind(*k)) {
-      band_y = b->y;
-      break;
-    }
-  }
+  if (const Entity* b = w.first<objPlayButton>())
+    band_y = b->y;
+  else if (const Entity* i = w.first<objPlayButtonIcon>())
+    band_y = i->y;
   canvas.draw_rect(v.left(), band_y, v.right() - 1, v.bottom() - 1, kInk, 1);
 
   const bool show_last = s.gamesthissession > 0 && !s.newbestscore;
@@ -328,8 +313,7 @@ void objTitle::showMenu() {
   set_timer(0, 0);
   touch_alpha = 0;
   touch = false;
-  // The shop icon re-picks the episode's currency here; comes with the icon buttons
-  // (refreshCurrencyIcon).
+  world().each<objShopButtonIcon>([](objShopButtonIcon& b) { b.refreshCurrencyIcon(); });
   delay_slot_objectives(g, -1.5, 0.75);
 }
 

@@ -19,7 +19,6 @@ class objMenu : public Entity {
   int time_in_menu = 0;  // frames since the menu appeared or since the title's showMenu
 
   void on_create() override;
-  void on_step() override;
   void on_end_step() override;
   void on_draw(Canvas& canvas) override;
 

@@ -7,7 +7,7 @@
 #include "frame/control.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
+#include "frame/icon_buttons.hpp"
 #include "frame/sound.hpp"
 #include "frame/text.hpp"
 #include "objectives/objective.hpp"
@@ -65,18 +65,15 @@ void objNewTop::on_create() {
   target_y = v.height / 2 - kAboveMiddle;
   set_timer(0, kCelebrateAfter);
 
-  // Comes with the icon buttons; both wear the plain icon-button picture.
+  // Both wear the plain icon-button picture; the back icon leads on.
   const Sprite* icon = find_sprite(g, "spr_button_icon");
-  if (Entity* back =
-          w.create_by_name(kinds_to_come::kBackButtonIcon, x - kIconsApart, y + kIconsBelow)) {
-    back->sprite = icon;
-    back_ = back->handle();
-  }
-  if (Entity* share =
-          w.create_by_name(kinds_to_come::kShareButtonIcon, x + kIconsApart, y + kIconsBelow)) {
-    share->sprite = icon;
-    share_ = share->handle();
-  }
+  auto& back = w.create<objBackButtonIcon>(x - kIconsApart, y + kIconsBelow);
+  back.sprite = icon;
+  back.leads_on = true;
+  back_ = back.handle();
+  auto& share = w.create<objShareButtonIcon>(x + kIconsApart, y + kIconsBelow);
+  share.sprite = icon;
+  share_ = share.handle();
   score_ = std::to_string(static_cast<long long>(std::llround(g.state.lastscore)));
 }
 
@@ -93,14 +90,6 @@ void objNewTop::on_step() {
   y = smooth_move(y, target_y, kEase);
   for (EntityHandle h : {back_, share_})
     if (Entity* icon = world().resolve(h)) icon->y = y + kIconsBelow;
-
-  // Until the icon buttons come, Enter and the back key leave as the back icon will (it leads
-  // on). Comes with the icon buttons: this goes.
-  static const KindInfo* const back_icon = kind_to_come(kinds_to_come::kBackButtonIcon);
-  if (back_icon != nullptr) return;
-  const Game& g = game(*this);
-  const InputState& in = g.input();
-  if (!g.state.paused && (in.key_pressed(Key::Enter) || in.key_pressed(Key::Back))) leave();
 }
 
 void objNewTop::leave() {

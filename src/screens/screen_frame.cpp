@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/gfx/canvas.hpp"
+#include "frame/buttons.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "frame/text.hpp"
 #include "world/celebrations.hpp"
 
@@ -32,11 +32,6 @@ void draw_border_row(Canvas& canvas, const Sprite& tile, const View& v, double y
 }
 }  // namespace
 
-Entity* create_to_come(World& world, std::string_view kind, double x, double y) {
-  const KindInfo* k = kind_to_come(kind);
-  return k != nullptr ? world.create_kind(*k, x, y) : nullptr;
-}
-
 void draw_shadowed(Canvas& canvas, double x, double y, std::string_view text, double line_sep,
                    double max_width) {
   DrawStateGuard keep(canvas);
@@ -53,8 +48,9 @@ void objScreenFrame::open(std::string_view screen_title, std::string_view destin
   if (auto* control = w.first<objControl>()) control->applyBackdrop();
   start_transition(w);
   const View& v = w.view;
-  // comes with the widgets: the button's destination = back_to, and it leads on.
-  create_to_come(w, kinds_to_come::kBackButton, v.x + v.width / 2, v.bottom() - kBackAbove);
+  auto& back = w.create<objBackButton>(v.x + v.width / 2, v.bottom() - kBackAbove);
+  back.destination = std::string(back_to);
+  back.leads_on = true;
 }
 
 void objScreenFrame::on_draw(Canvas& canvas) {

@@ -31,10 +31,6 @@ class objScreenFrame : public Entity {
   void open(std::string_view screen_title, std::string_view destination);
 };
 
-// Creates a kind that is named before it is built: nothing while it is still to come. Places
-// that use it say what they are waiting for.
-Entity* create_to_come(World& world, std::string_view kind, double x, double y);
-
 // Draws text in the current font and alignment, white over a one-pixel dark purple shadow,
 // wrapped as Canvas::draw_text wraps it.
 void draw_shadowed(Canvas& canvas, double x, double y, std::string_view text, double line_sep = -1,

@@ -3,6 +3,7 @@
 #include "engine/world.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
+#include "objectives/objective.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
 #include "screens/about.hpp"
@@ -54,6 +55,8 @@ void add_game_screens(Game& game) {
   game.hooks.penguin_in_play = &penguin_in_play;
   game.hooks.reset_episode = &ask_to_reset_episode;
   game.hooks.show_controls = &show_chosen_controls;
+  game.hooks.save_objectives = &save_objectives_record;
+  game.hooks.remove_objectives = &remove_all_objectives;
 }
 
 }  // namespace glacimo

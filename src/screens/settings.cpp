@@ -1,7 +1,9 @@
 #include "screens/settings.hpp"
 
+#include "frame/buttons.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
+#include "frame/sliders.hpp"
+#include "frame/tickboxes.hpp"
 #include "frame/widgets.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
@@ -13,15 +15,14 @@ namespace glacimo {
 namespace {
 // The rows from the top down, each centred or standing right of the centre.
 struct Row {
-  std::string_view kind;
+  const KindInfo& (*kind)();
   bool right_of_centre;
 };
-// comes with the widgets: every row's kind, created by its type.
 constexpr Row kRows[] = {
-    {kinds_to_come::kMusicSlider, false}, {kinds_to_come::kSoundSlider, false},
-    {kinds_to_come::kTiltTickBox, true},  {kinds_to_come::kTouchTickBox, true},
-    {kinds_to_come::kSwipeTickBox, true}, {kinds_to_come::kStatsButton, false},
-    {kinds_to_come::kAboutButton, false}, {kinds_to_come::kResetButton, false},
+    {&objMusicSlider::static_kind, false}, {&objSoundSlider::static_kind, false},
+    {&objTiltTickBox::static_kind, true},  {&objTouchTickBox::static_kind, true},
+    {&objSwipeTickBox::static_kind, true}, {&objStatsButton::static_kind, false},
+    {&objAboutButton::static_kind, false}, {&objResetButton::static_kind, false},
 };
 }  // namespace
 
@@ -32,7 +33,7 @@ void objSettings::on_create() {
   double y = v.y + v.height / 3 - kFirstRowAbove;
   for (const Row& row : kRows) {
     const double x = v.x + v.width / 2 + (row.right_of_centre ? kTickBoxRight : 0);
-    create_to_come(w, row.kind, x, y);
+    w.create_kind(row.kind(), x, y);
     y += kRowGap;
   }
 }

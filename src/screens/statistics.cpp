@@ -5,7 +5,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
+#include "frame/icon_buttons.hpp"
 #include "frame/time_format.hpp"
 
 namespace glacimo {
@@ -31,8 +31,8 @@ void objStats::on_create() {
             std::to_string(whole(s.totalkills)), std::to_string(whole(s.totaldistance)) + "m"};
   pos = kStartMargin;
   const View& v = world().view;
-  // comes with the widgets: the share icon, which on this screen shares the statistics.
-  create_to_come(world(), kinds_to_come::kShareButtonIcon, v.x + kShareX, v.bottom() - kBackAbove);
+  // On this screen the share icon shares the statistics.
+  world().create<objShareButtonIcon>(v.x + kShareX, v.bottom() - kBackAbove);
 }
 
 void objStats::on_step() { pos = smooth_move(pos, kMargin, kSlide); }

@@ -1,6 +1,6 @@
-// Every kind the game still names in a table is a registered kind or on the one list of kinds
-// still to come, so a misspelt name fails here instead of silently finding nothing; and a kind
-// on that list that has been built leaves it, to be referred to by its type.
+// A kind still to come is named on one list, so a misspelt name fails here instead of silently
+// finding nothing; a kind on that list that has been built leaves it, to be referred to by its
+// type; and the back key's table presses buttons only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/kind.hpp"
 #include "frame/control.hpp"
 #include "frame/kinds_to_come.hpp"
+#include "frame/widgets.hpp"
 
 namespace glacimo {
 namespace {
@@ -20,19 +21,21 @@ TEST(KindNames, TheListOfKindsToComeHoldsNoBuiltKind) {
     EXPECT_FALSE(registered(name)) << name << " is built now: refer to it by its type";
 }
 
-TEST(KindNames, EveryNameInATableIsAKindOrStillToCome) {
-  std::vector<std::string_view> named;
-  for (const BackRule& rule : back_key_rules())
-    if (!rule.kind.empty()) named.push_back(rule.kind);
-  ASSERT_FALSE(named.empty());
-  for (std::string_view name : named)
-    EXPECT_TRUE(registered(name) || is_kind_to_come(name)) << name;
+TEST(KindNames, TheBackKeyPressesButtonsOnly) {
+  int pressing = 0;
+  for (const BackRule& rule : back_key_rules()) {
+    EXPECT_EQ(rule.action == BackAction::PressButtons, rule.kind != nullptr) << rule.screen;
+    if (rule.kind == nullptr) continue;
+    ++pressing;
+    EXPECT_TRUE(rule.kind().is_a(objButton::static_kind())) << rule.screen;
+  }
+  EXPECT_GT(pressing, 0);
 }
 
 TEST(KindNames, AMisspeltNameIsNeitherAKindNorToCome) {
   for (std::string_view name : {"objCion", "objcoin", "objShopItemStarTime", ""})
     EXPECT_FALSE(registered(name) || is_kind_to_come(name)) << name;
-  EXPECT_TRUE(is_kind_to_come("objJumpButton"));
+  EXPECT_FALSE(is_kind_to_come("objControls"));  // built
   EXPECT_TRUE(registered("objCrab"));
 }
 

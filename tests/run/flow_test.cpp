@@ -2,6 +2,7 @@
 // selection, the keys choose it and lead through the controls into the run; drop through the
 // first gap, stand until carried off the top, see the skull close the view, celebrate the new
 // best and land back on the menu with the run booked and saved.
+#include "frame/widgets.hpp"
 #include "persistence/stats_record.hpp"
 #include "run/run_fixture.hpp"
 #include "screens/menu.hpp"
@@ -23,12 +24,18 @@ TEST(RunFlow, FromTheMenuDownTheShaftAndBackToTheMenuWithTheRunSaved) {
   };
   key(Key::Enter, 40);  // the title opens the selection; the unlock is granted meanwhile
   EXPECT_TRUE(f.state().unlocked[3]);
+  // Its burst fades into the welcome, which Enter closes.
+  for (int i = 0; i < 200 && !f.world().exists<objMessageBox>(); ++i) f.frames(1);
+  ASSERT_TRUE(f.world().exists<objMessageBox>());
+  key(Key::Enter, 2);
+  EXPECT_FALSE(f.world().exists<objMessageBox>());
   key(Key::Right, 2);
   key(Key::Right, 2);
   key(Key::Enter, 2);
   EXPECT_EQ(f.state().lvl, 3);
   key(Key::Enter, 2);
   EXPECT_EQ(f.world().screen(), "controlselect");
+  f.frames(10);  // GO! slides in
   f.platform->tap(Key::Enter);
   ASSERT_GT(f.until_screen("level", 5), 0);
 

@@ -150,25 +150,26 @@ TEST(FirstStart, TheKeysDoAllATouchDoes) {
   m.to_touch();
   m.key(Key::Space);  // any key but the back key
   ASSERT_TRUE(m.world().exists<objLevelSelect>());
+  m.f.frames(1);  // the episodes take the highlight once they begin to show
   // The highlight starts on the first episode and walks the row and down to GO!.
-  EXPECT_TRUE(m.episode(1)->highlighted);
+  EXPECT_TRUE(m.episode(1)->highlighted());
   m.key(Key::Right);
   m.key(Key::Right);
-  EXPECT_TRUE(m.episode(3)->highlighted);
-  EXPECT_FALSE(m.episode(1)->highlighted);
-  m.key(Key::Down);
-  EXPECT_TRUE(m.go_button()->highlighted);
-  m.key(Key::Up);  // back to the episode it came from
-  EXPECT_TRUE(m.episode(3)->highlighted);
+  EXPECT_TRUE(m.episode(3)->highlighted());
+  EXPECT_FALSE(m.episode(1)->highlighted());
+  m.key(Key::Down);  // GO! takes no highlight while no episode is chosen
+  EXPECT_TRUE(m.episode(3)->highlighted());
   m.key(Key::Left);
   m.key(Key::Left);
   m.key(Key::Left);  // stops at the edge
-  EXPECT_TRUE(m.episode(1)->highlighted);
+  EXPECT_TRUE(m.episode(1)->highlighted());
   m.key(Key::Enter);
   EXPECT_EQ(m.state().lvl, 1);
-  EXPECT_TRUE(m.go_button()->highlighted);  // GO! leads on
+  m.f.frames(1);                              // GO! takes the highlight once it begins to show
+  EXPECT_TRUE(m.go_button()->highlighted());  // GO! leads on
   m.key(Key::Enter);
   EXPECT_EQ(m.world().screen(), "controlselect");
+  m.f.frames(2);
   m.key(Key::Enter);
   EXPECT_EQ(m.world().screen(), "level");
 }

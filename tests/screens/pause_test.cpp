@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/buttons.hpp"
 #include "run/run_fixture.hpp"
 #include "world/penguin/player.hpp"
 
@@ -58,6 +59,23 @@ TEST_F(PauseScreen, QuitEndsTheRunAsADeathDoes) {
   EXPECT_EQ(run.world().count<objPause>(), 0);
   EXPECT_EQ(run.world().count<objEndGameButton>(), 0);
   EXPECT_EQ(run.state().totalgames, 1);  // the run was booked
+}
+
+TEST_F(PauseScreen, ThePauseButtonKeepsToTheViewsCornerPausesAndGoesWithThePenguin) {
+  auto* button = run.world().first<objPauseButton>();
+  ASSERT_NE(button, nullptr);
+  run.frames(60);  // the camera has moved down the shaft
+  EXPECT_EQ(button->x, run.view().right() - objPauseButton::kInset);
+  EXPECT_EQ(button->y, run.view().top() + objPauseButton::kInset);
+  run.platform().touch_tap(0, run.view().width - objPauseButton::kInset, objPauseButton::kInset);
+  run.frames(2);
+  EXPECT_TRUE(run.state().paused);
+  EXPECT_EQ(run.world().count<objPause>(), 1);
+  EXPECT_FALSE(button->pressed);
+  back();
+  ASSERT_FALSE(run.state().paused);
+  run.penguin()->destroy();
+  EXPECT_EQ(run.world().count<objPauseButton>(), 0);
 }
 
 TEST_F(PauseScreen, ALostPictureRedoesThePause) {

@@ -11,7 +11,6 @@
 
 #include "engine/gfx/canvas.hpp"
 #include "frame/control.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "frame/widgets.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
@@ -71,22 +70,16 @@ TEST_F(SettingsScreens, EveryWidgetStandsInItsPlace) {
       {"statistics", "objBackButton", kMiddle, kBackY},
       {"credits", "objBackButton", kMiddle, kBackY},
   };
-  int built = 0;
   for (const Place& p : places) {
     if (f.world().screen() != p.screen) go(p.screen);
     const KindInfo* kind = registered(p.kind);
-    if (kind == nullptr) {
-      EXPECT_TRUE(is_kind_to_come(p.kind)) << p.kind;
-      continue;
-    }
-    ++built;
+    ASSERT_NE(kind, nullptr) << p.kind;
     std::vector<const Entity*> found;
     f.world().each_of(*kind, [&](const Entity& e) { found.push_back(&e); });
     ASSERT_EQ(found.size(), 1u) << p.screen << " " << p.kind;
     EXPECT_DOUBLE_EQ(found[0]->x, p.x) << p.screen << " " << p.kind;
     EXPECT_DOUBLE_EQ(found[0]->y, p.y) << p.screen << " " << p.kind;
   }
-  if (built == 0) GTEST_SKIP() << "none of these widgets is built yet";
 }
 
 TEST_F(SettingsScreens, EachScreenHasTheDarkBandsAtTopAndBottom) {
@@ -102,7 +95,6 @@ TEST_F(SettingsScreens, EachScreenHasTheDarkBandsAtTopAndBottom) {
 }
 
 TEST_F(SettingsScreens, TheBackKeyGoesWhereBackGoes) {
-  if (registered(kinds_to_come::kBackButton) == nullptr) GTEST_SKIP() << "BACK is not built yet";
   struct Case {
     const char* screen;
     const char* back_to;

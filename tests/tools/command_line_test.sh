@@ -70,6 +70,16 @@ expect 2 '^screenshot: OUT.png: cannot write ".*/missing/a.png": its folder does
 expect 2 '^screenshot: OUT.png: cannot write ".*/folder": it is a folder$' \
   "$screenshot" "$work/folder" 10
 expect 2 '^screenshot: OUT.png: cannot write "/proc/' "$screenshot" /proc/glacimo.png 10
+# The save folder to play against must be there and be a folder; it is never made.
+expect 2 '^screenshot: --data: the value is missing$' "$screenshot" "$work/a.png" 10 --data
+expect 2 '^screenshot: --data: the value is empty$' "$screenshot" --data "" "$work/a.png" 10
+expect 2 '^screenshot: --data: ".*/nothere" does not exist$' \
+  "$screenshot" --data "$work/nothere" "$work/a.png" 10
+[ -e "$work/nothere" ] && { echo "FAIL: --data made the folder"; failures=$((failures + 1)); }
+expect 2 '^screenshot: --data: ".*/file" is not a folder$' \
+  "$screenshot" --data "$work/file" "$work/a.png" 10
+expect 2 '^screenshot: --data: given twice$' \
+  "$screenshot" --data "$work/folder" --data "$work/folder" "$work/a.png" 10
 if [ -e "$work/a.png" ]; then
   echo "FAIL: a refused command line wrote a picture"
   failures=$((failures + 1))
@@ -81,6 +91,10 @@ if [ "$(id -u)" -eq 0 ] && as_nobody test -x "$screenshot" 2>/dev/null; then
   mkdir "$work/locked" && chmod 755 "$work" && chmod 555 "$work/locked"
   expect 2 '^screenshot: OUT.png: cannot write ".*/locked/a.png": Permission denied$' \
     as_nobody "$screenshot" "$work/locked/a.png" 10
+  mkdir "$work/open" && chmod 777 "$work/open"
+  expect 2 '^screenshot: --data: ".*/locked" is not writable: Permission denied$' \
+    as_nobody "$screenshot" --data "$work/locked" "$work/open/a.png" 10
+  [ -e "$work/open/a.png" ] && { echo "FAIL: a refused save folder wrote a picture"; failures=$((failures + 1)); }
 fi
 
 # The ends of the ranges are good values: every 64-bit seed, and seeds count on round past 2^64.
@@ -89,6 +103,11 @@ grep -q 'seed=18446744073709551615 ' "$work/out" && grep -q 'seed=0 ' "$work/out
   { echo "FAIL: the seeds after 2^64-1:"; cat "$work/out"; failures=$((failures + 1)); }
 expect 0 '' "$screenshot" "$work/a.png" 1
 [ -s "$work/a.png" ] || { echo "FAIL: no picture written"; failures=$((failures + 1)); }
+# Played against a save folder, the game keeps its saves there: the first start's statistics.
+mkdir "$work/saves"
+expect 0 '' "$screenshot" --data "$work/saves" "$work/b.png" 5 "1 tap enter"
+[ -s "$work/saves/set.vkd" ] && [ -s "$work/b.png" ] ||
+  { echo "FAIL: nothing saved in the --data folder"; failures=$((failures + 1)); }
 
 # A picture that cannot be written mid-run (a folder stands where it is made) fails the run.
 mkdir "$work/shot_00002.png.tmp"

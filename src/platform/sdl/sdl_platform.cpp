@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/desktop/desktop_loop.hpp"
+#include "platform/desktop/open_url.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_window_manager.hpp"
 
@@ -360,7 +361,7 @@ void SdlPlatform::keep_screen_on(bool on) {
   }
 }
 
-bool SdlPlatform::open_url(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlPlatform::open_url(const std::string& url) { return open_url_on_desktop(url); }
 
 bool SdlPlatform::share(const std::string&, const std::string& text, const std::string&) {
   return SDL_SetClipboardText(text.c_str()) == 0;

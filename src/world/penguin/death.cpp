@@ -1,8 +1,8 @@
 // The end of the penguin: whatever removes it (a hit, a falling icicle, being carried above the
 // view, the sweep, the quit button) ends the run here.
 #include "engine/world.hpp"
+#include "frame/buttons.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/effects.hpp"
@@ -35,10 +35,9 @@ void objPlayer::on_destroy() {
 
   // Its companions and the pause button go with it.
   auto remove = [](Entity& e) { e.destroy(); };
-  static const KindInfo* const kPauseButton = kind_to_come(kinds_to_come::kPauseButton);
   w.each<objMagnetEffect>(remove);
   w.each<objShield>(remove);
-  if (kPauseButton != nullptr) w.each_of(*kPauseButton, remove);
+  w.each<objPauseButton>(remove);
 
   // The music and the wind stop; the death sounds.
   gm.mixer().stop(gm.state.music);

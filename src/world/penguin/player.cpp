@@ -7,13 +7,13 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
-#include "frame/kinds_to_come.hpp"
 #include "frame/sound.hpp"
 #include "frame/widgets.hpp"
 #include "world/art.hpp"
 #include "world/effects.hpp"
 #include "world/particles.hpp"
 #include "world/penguin/hits.hpp"
+#include "world/penguin/jump_button.hpp"
 #include "world/run.hpp"
 #include "world/shields.hpp"
 #include "world/solid_motion.hpp"
@@ -80,7 +80,8 @@ void objPlayer::on_create() {
   }
   give_start_shields(*this);
   if (s.magnetized) make_upgrade_magnet(*this);
-  // The jump button joins the penguin with the buttons.
+  // The touch scheme jumps with a button of its own.
+  if (s.mobile && s.penguinjump && s.controls == 1) world().create<objJumpButton>();
 }
 
 void objPlayer::on_screen_end() { game().mixer().stop(wind); }
@@ -273,14 +274,8 @@ bool objPlayer::button_under(double view_x, double view_y) const {
 }
 
 bool objPlayer::inside_jump_button(double view_x, double view_y) const {
-  static const KindInfo* const kJumpButton = kind_to_come(kinds_to_come::kJumpButton);
-  if (kJumpButton == nullptr) return false;
-  const Entity* button = world().first_kind(*kJumpButton);
-  Box b;
-  if (button == nullptr || !button->box(b)) return false;
-  const View& v = world().view;
-  const double wx = v.x + view_x, wy = v.y + view_y;
-  return wx > b.left && wx < b.right - 1 && wy > b.top && wy < b.bottom - 1;
+  const objJumpButton* button = world().first<objJumpButton>();
+  return button != nullptr && button->covers(view_x, view_y);
 }
 
 void objPlayer::steer_tilt() {
