@@ -86,15 +86,7 @@ void objSlider::on_draw(Canvas& canvas) {
   if (highlighted())
     draw_focus_frame(canvas, start - kReach - kFrameGap, y - kFrameAcross - kFrameGap,
                      start + width + kReach + kFrameGap, y + kFrameAcross + kFrameGap);
-  if (text.empty()) return;
-  DrawStateGuard keep(canvas);
-  const Font* previous = canvas.font();
-  canvas.set_font(game().state.buttonFont);
-  canvas.set_halign(HAlign::Right);
-  canvas.set_valign(VAlign::Middle);
-  canvas.set_alpha(image_alpha);
-  draw_text_shadow(canvas, start - kLabelGap, y, text, kInk, kWhite);
-  canvas.set_font(previous);
+  draw_setting_label(canvas, game().state.buttonFont, start - kLabelGap, y, text, image_alpha);
 }
 
 // --- The volumes --------------------------------------------------------------------------------

@@ -43,4 +43,17 @@ std::vector<std::string> string_split(std::string_view text, std::string_view se
   return parts;
 }
 
+void draw_setting_label(Canvas& c, const Font* font, double x, double y, std::string_view text,
+                        double alpha) {
+  if (text.empty()) return;
+  DrawStateGuard keep(c);
+  const Font* previous = c.font();
+  c.set_font(font);
+  c.set_halign(HAlign::Right);
+  c.set_valign(VAlign::Middle);
+  c.set_alpha(alpha);
+  draw_text_shadow(c, x, y, text, kInk, kWhite);
+  c.set_font(previous);
+}
+
 }  // namespace glacimo

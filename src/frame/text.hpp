@@ -21,6 +21,11 @@ void draw_text_shadow(Canvas& c, double x, double y, std::string_view text, Colo
 void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text, Color outline,
                               Color colour, double scale);
 
+// A setting's label in `font`, ending at x and centred on y, white over a dark ink shadow, at
+// `alpha`: what tick boxes and sliders write beside themselves. The canvas keeps its state.
+void draw_setting_label(Canvas& c, const Font* font, double x, double y, std::string_view text,
+                        double alpha);
+
 // n separators give n + 1 parts, empty parts included; no separator (or an empty one) gives
 // the whole text as the only part.
 std::vector<std::string> string_split(std::string_view text, std::string_view separator);

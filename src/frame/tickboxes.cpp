@@ -75,15 +75,7 @@ void objTickBox::on_draw(Canvas& canvas) {
       draw_focus_frame(canvas, b.left - kFrameGap, b.top - kFrameGap, b.right - 1 + kFrameGap,
                        b.bottom - 1 + kFrameGap);
   }
-  if (text.empty()) return;
-  DrawStateGuard keep(canvas);
-  const Font* previous = canvas.font();
-  canvas.set_font(game().state.buttonFont);
-  canvas.set_halign(HAlign::Right);
-  canvas.set_valign(VAlign::Middle);
-  canvas.set_alpha(image_alpha);
-  draw_text_shadow(canvas, x - kLabelGap, y, text, kInk, kWhite);
-  canvas.set_font(previous);
+  draw_setting_label(canvas, game().state.buttonFont, x - kLabelGap, y, text, image_alpha);
 }
 
 // --- The control schemes ------------------------------------------------------------------------

@@ -97,10 +97,11 @@ is_sky || fail "the control selection is not on the sky"
 key Return 1.5               # GO! there: the run
 keep run
 differs_from controls || fail "GO! on the control selection started no run"
-# Along the first row one way, then the other, until the penguin drops through its gap (a
-# crate beside the gap stops it from one side only) and scores.
-xdotool keydown --window "$window" Left; sleep 2.5; xdotool keyup --window "$window" Left
-xdotool keydown --window "$window" Right; sleep 2.5; xdotool keyup --window "$window" Right
+# Along the first row one way, then the other, so that the penguin likely drops through its gap
+# (a crate beside the gap stops it from one side only) and scores; not so long that a penguin
+# left standing could be carried off the top before the pause.
+xdotool keydown --window "$window" Left; sleep 1.2; xdotool keyup --window "$window" Left
+xdotool keydown --window "$window" Right; sleep 1.2; xdotool keyup --window "$window" Right
 key Escape                   # the back key pauses the run
 keep pause
 is_sky && fail "the back key did not pause the run"
