@@ -33,7 +33,7 @@ TEST(KindNames, TheBackKeyPressesButtonsOnly) {
 }
 
 TEST(KindNames, AMisspeltNameIsNeitherAKindNorToCome) {
-  for (std::string_view name : {"objCion", "objcoin", "objShopItemStarTime", ""})
+  for (std::string_view name : {"objCion", "objcoin", "objShopItemStarTme", ""})
     EXPECT_FALSE(registered(name) || is_kind_to_come(name)) << name;
   EXPECT_FALSE(is_kind_to_come("objControls"));  // built
   EXPECT_TRUE(registered("objCrab"));
