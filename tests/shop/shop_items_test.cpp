@@ -309,5 +309,27 @@ TEST(ShopItem, ChainLightningCostsFiftyMoreALevelAndEndsGreyedAt350) {
   EXPECT_EQ(item.desc, "Lightning takes out 4#enemies at once!");
 }
 
+// The castle's gems and the souls of Halloween are both `coinchance`, each in its own episode's
+// record: buying one is not buying the other.
+TEST(ShopItem, GemAndSoulFrequencyEachReadTheirOwnEpisodesRecord) {
+  Shop shop(3);
+  shop.s().coinchance = 2;
+  save_data(shop.s(), shop.w.f.storage(), shop.w.game().random());
+
+  shop.s().lvl = 2;
+  load_data(shop.s(), shop.w.f.storage());
+  shop.s().currency = 1000;
+  objShopItem& gems = shop.item("objShopItemGemChance");
+  EXPECT_EQ(gems.progress, 0);
+  gems.buy();
+  EXPECT_EQ(shop.s().coinchance, 1);
+
+  shop.s().lvl = 3;
+  load_data(shop.s(), shop.w.f.storage());
+  objShopItem& souls = shop.item("objShopItemSoulChance");
+  EXPECT_EQ(souls.progress, 2);
+  EXPECT_EQ(souls.price(), 440);
+}
+
 }  // namespace
 }  // namespace glacimo
