@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/particles.hpp"
@@ -44,13 +45,6 @@ constexpr double kPiecesInFront = 5, kPuffsInFront = 4;
 constexpr double kPieceSpread = 8, kPuffSpread = 16;
 constexpr double kPieceAnimation = 1.5, kPuffAnimation = 1.0 / 3;
 
-int seconds(double s) { return int(std::lround(s * kFramesPerSecond)); }
-double rad(double degrees) { return degrees * std::numbers::pi / 180; }
-double direction_to(double x1, double y1, double x2, double y2) {
-  double d = std::atan2(-(y2 - y1), x2 - x1) * 180 / std::numbers::pi;
-  return d < 0 ? d + 360 : d;
-}
-
 // A sparkle somewhere in the view now and then, over a veil.
 void veil_sparkle(const Entity& e) {
   World& w = e.world();
@@ -83,7 +77,7 @@ void objFreezeEffect::on_create() {
   objRun* lv = find_run(*this);
   if (lv != nullptr) lv->set_follow_distance(std::round(w.view.height / 2));
   // A second freeze restarts the first at its full length, and goes.
-  const int frames = seconds(6 + s.freezeduration);
+  const int frames = seconds_in_frames(6 + s.freezeduration);
   w.each<objFreezeEffect>([frames](objFreezeEffect& f) { f.set_timer(0, frames); });
   if (w.count<objFreezeEffect>() > 1) {
     destroy();
@@ -115,7 +109,7 @@ void objFreezeEffect::on_draw(Canvas& canvas) {
 void objStopTimeEffect::on_create() {
   const GlobalState& s = game(*this).state;
   depth = kDepth;
-  timeout = seconds(4 + s.slowmoduration);
+  timeout = seconds_in_frames(4 + s.slowmoduration);
   set_timer(0, timeout);
   if (objRun* lv = find_run(*this)) lv->timestop += 1;
   play_effect(game(*this), find_sound(*this, "snd_stoptime"));
@@ -169,7 +163,7 @@ void objMagnetEffect::on_end_step() {
     if (std::hypot(c.x - cx, c.y - cy) >= r) return;
     double sp = c.speed();
     if (sp < kMagnetTopSpeed) sp += p;
-    c.set_motion(direction_to(c.x, c.y, cx, cy), sp);
+    c.set_motion(direction_deg(c.x, c.y, cx, cy), sp);
   });
 }
 
@@ -229,7 +223,7 @@ void make_soul_suck(Entity& at, objPlayer& penguin) {
 
 void objDoubleSoulsEffect::on_create() {
   visible = false;
-  set_timer(0, seconds(6 + game(*this).state.doublesoulsduration));
+  set_timer(0, seconds_in_frames(6 + game(*this).state.doublesoulsduration));
   world().each<objCoin>([](objCoin& c) {
     c.value = 2;
     c.wear(CoinLook::DoubleSoul);

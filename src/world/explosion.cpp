@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/world.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/icicles.hpp"
@@ -23,8 +24,6 @@ constexpr int kRingFrames = kFramesPerSecond / 16;
 constexpr double kSlowSmoke = 1.0 / 3;  // two puffs in three are slowed smoke
 constexpr double kFireAnimation = 0.75;
 constexpr double kBigDustChance = 50;
-
-double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 }  // namespace
 

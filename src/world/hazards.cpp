@@ -8,6 +8,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/bodies.hpp"
 #include "world/episode_shaft.hpp"
@@ -33,8 +34,6 @@ constexpr double kRebound = -0.1;
 constexpr double kEdgeReset = 8;
 
 constexpr double kDebrisMargin = 6;  // the debris spreads this far past the box
-
-double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // A part of a knocked-out spikey ball: it falls without spinning.
 void drop_part(Entity& from, double px, double py, int frame) {

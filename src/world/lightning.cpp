@@ -5,6 +5,7 @@
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/flash.hpp"
@@ -22,10 +23,6 @@ constexpr double kDustChance = 50, kDustSpread = 32;
 constexpr double kSparkChance = 15, kSparkSpread = 16;
 constexpr double kJitter = 5;  // px each bend of a line may stray
 constexpr int kLines = 2;
-
-double direction_to(double x1, double y1, double x2, double y2) {
-  return std::atan2(-(y2 - y1), x2 - x1);
-}
 
 }  // namespace
 
@@ -46,7 +43,7 @@ void objLightning::on_create() {
   }
   // Where the enemy was, before its knock-out.
   const double ex = enemy->x, ey = enemy->y;
-  const double a = direction_to(x, y, ex, ey);
+  const double a = direction_rad(x, y, ex, ey);
   const double length = std::hypot(ex - x, ey - y) + kOvershoot;
   target = enemy->handle();
   if (g.state.lightningshield) w.create<objLightningCharge>(ex, ey);

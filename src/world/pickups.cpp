@@ -5,6 +5,7 @@
 #include "engine/world.hpp"
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/effects.hpp"
 #include "world/enemy.hpp"
@@ -96,8 +97,6 @@ constexpr double kKeyPuffsInFront = 10;  // depth units
 constexpr double kFireRubyRadius = 16, kFireRubyReach = 64, kFireRubyReachPerLevel = 8;
 constexpr double kBubbleDepth = objPlayer::kBubbleDepth;
 constexpr double kKeyTextFadeDivisor = 3, kKeyTextDepth = -1000;
-
-int seconds(double s) { return int(std::lround(s * kFramesPerSecond)); }
 
 // The four sparkles of a collected or vanished coin, moving off diagonally.
 void coin_sparkles(const objEntity& at, double speed, double depth) {
@@ -290,7 +289,7 @@ void objStar::collect(objPlayer& penguin) {
   const GlobalState& s = game().state;
   if (penguin.invincible <= 0) raise_powerup_combo(penguin);
   count_powerup();
-  penguin.invincible = seconds(6 + s.starduration);
+  penguin.invincible = seconds_in_frames(6 + s.starduration);
   penguin.spd_up = 1 + s.starspeed / 2.0;
 }
 
@@ -338,7 +337,7 @@ void objBubble::collect(objPlayer& penguin) {
   }
   count_powerup();
   penguin.fall_up = -3.9 + s.bubblespeed / 3.0;
-  penguin.fallthrough = seconds(5 + s.bubbleduration);
+  penguin.fallthrough = seconds_in_frames(5 + s.bubbleduration);
   penguin.ground = false;
   penguin.depth = kBubbleDepth;
   if (lv != nullptr) lv->set_follow_distance(std::round(world().view.height / 2));
@@ -364,7 +363,7 @@ void objMagnet::collect(objPlayer& penguin) {
   m.use = objMagnetEffect::Use::PowerUp;
   m.raised = !running;
   m.strength = s.magnetpower;
-  m.set_timer(0, seconds(12 + s.magnetduration));
+  m.set_timer(0, seconds_in_frames(12 + s.magnetduration));
 }
 
 void objSlowmo::on_create() {

@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
 #include "frame/game.hpp"
+#include "world/angles.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/lightning.hpp"
@@ -28,8 +29,6 @@ constexpr int kZapSpread = 120;
 constexpr double kChargeRing = 12;  // px round the penguin's middle
 constexpr double kChargeAnimation = 1.0 / 6;
 constexpr double kBankPitch = 2;
-
-double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 }  // namespace
 
@@ -229,9 +228,7 @@ void objLightningCharge::on_end_step() {
     return;
   }
   // Homing in on the penguin's middle, faster and faster.
-  double d = std::atan2(-(p->y - kMiddleUp - y), p->x - x) * 180 / std::numbers::pi;
-  if (d < 0) d += 360;
-  set_motion(d, std::min(speed() + increase, max_spd));
+  set_motion(direction_deg(x, y, p->x, p->y - kMiddleUp), std::min(speed() + increase, max_spd));
 }
 
 void objLightningCharge::touch_player(objPlayer& /*penguin*/) {
