@@ -161,7 +161,8 @@ void Focus::step(Game& game) {
     // On a touch device the first key only shows where the highlight is.
     if (first_key) continue;
     if (arrow.dy == 0 && at->nudge(arrow.dx)) continue;
-    objWidget* next = nearest_toward(w, s, *at, arrow);
+    objWidget* next = at->next_toward(arrow.dx, arrow.dy);
+    if (next == nullptr || !focusable(*next, s, w.view)) next = nearest_toward(w, s, *at, arrow);
     if (next == nullptr) continue;
     const bool choice_held = w.resolve(home_) != nullptr && home_ != current_;
     current_ = next->handle();

@@ -37,6 +37,10 @@ class objWidget : public Entity {
   virtual void activate() {}
   // Left (-1) or right (1) on the highlighted widget; false to let the arrow move the highlight.
   virtual bool nudge(int /*direction*/) { return false; }
+  // Where an arrow (dx, dy) leads from here when the widget knows better than the nearest one
+  // in that direction (the next row of a scrolling list, which it scrolls into view first);
+  // null for the nearest.
+  virtual objWidget* next_toward(int /*dx*/, int /*dy*/) { return nullptr; }
   // The rules give this kind the Enter key: it leads on where no widget is marked.
   virtual bool takes_enter() const { return false; }
 

@@ -23,6 +23,7 @@ constexpr Geometry kGeometry[] = {
     {WidgetPic::JumpButton, "spr_jump_button", 4, 40, 24, 20, 12},
     {WidgetPic::MusicButton, "spr_music_button", 4, 16, 16, 8, 8},
     {WidgetPic::SocialButton, "spr_social", 4, 16, 16, 8, 8},
+    {WidgetPic::ShopTab, "spr_shop_tab", 2, 28, 18, 14, 0},
 };
 constexpr bool in_role_order() {
   for (size_t i = 0; i < std::size(kGeometry); ++i)

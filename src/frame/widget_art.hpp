@@ -22,6 +22,7 @@ enum class WidgetPic {
   JumpButton,
   MusicButton,
   SocialButton,  // the geometry every social site's picture shares
+  ShopTab,
   Count
 };
 

@@ -23,6 +23,9 @@ struct InputState {
   std::bitset<size_t(Key::Count)> held, pressed, released;
   std::array<TouchPoint, kTouchPoints> touch{};
   double tilt = 0;  // the device's tilt along its x axis, -1..1 (0 on desktop)
+  // The mouse wheel's turn this frame in notches: positive away from the player (scrolling a
+  // list back toward its top), negative toward; 0 on devices without a wheel.
+  double wheel = 0;
 
   bool key_held(Key k) const { return held[size_t(k)]; }
   bool key_pressed(Key k) const { return pressed[size_t(k)]; }

@@ -15,6 +15,7 @@
 #include "screens/pause.hpp"
 #include "screens/settings.hpp"
 #include "screens/statistics.hpp"
+#include "shop/shop_screen.hpp"
 #include "world/entity.hpp"
 #include "world/penguin/player.hpp"
 
@@ -50,6 +51,8 @@ void add_game_screens(Game& game) {
   world.add_screen({"newtopscore", {start<objNewTop>()}});
   world.add_screen({"levelselect", {start<objLevelSelect>()}});
   world.add_screen({"controlselect", {start<objControlSelect>()}});
+  // Where the currency is spent.
+  world.add_screen({"shop", {start<objShopCreator>()}});
 
   game.hooks.open_pause_screen = &open_pause_screen;
   game.hooks.penguin_in_play = &penguin_in_play;

@@ -1,6 +1,7 @@
 #include "shop/shop_item.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/world.hpp"
@@ -14,7 +15,7 @@
 namespace glacimo {
 
 const KindInfo& objShopItem::static_kind() {
-  static const KindInfo& info = detail::register_kind<objShopItem, Entity>("objShopItem");
+  static const KindInfo& info = detail::register_kind<objShopItem, objWidget>("objShopItem");
   return info;
 }
 
@@ -48,7 +49,10 @@ void objShopItem::on_create() {
     updatePrice();
   }
   describe_level();
+  label_price();
 }
+
+void objShopItem::label_price() { price_label_ = std::to_string(std::llround(price())); }
 
 void objShopItem::readProgress() {
   if (row_ == nullptr) {
@@ -62,6 +66,7 @@ void objShopItem::readProgress() {
 
 void objShopItem::updatePrice() {
   if (progress_max > 1) cost_plus = std::min(progress_max - 1, progress) * cost_increase;
+  label_price();
 }
 
 void objShopItem::describe_level() {
@@ -99,29 +104,81 @@ void objShopItem::buy() {
   const double cost_now = price();
   if (progress < progress_max) {
     if (s.currency >= cost_now) {
+      // What the purchase changes, to put back should it fail to reach the disk.
+      const SavedState before = s;
+      const size_t rows_before = tab != nullptr ? tab->items.size() : 0;
       applyUpgrade();
       progress += 1;
       s.currency -= cost_now;
       s.coinsspent += cost_now;
       // Both records are on file before the row shows the level as bought.
-      if (g.has_platform()) {
-        Storage& storage = g.platform().storage();
-        save_data(s, storage, g.random());
-        save_stats(s, storage, g.random());
+      if (g.has_platform() && !save_purchase(g)) {
+        undo_purchase(before, rows_before);
+        return;
       }
       readProgress();
       enabled = progress != progress_max;
-      play_sound(g, find_sound(g, "snd_coin"));
+      play_sound(g, find_sound(g, "snd_buy"));
       updatePrice();
     } else {
-      messagebox(g, "You can't afford that item!#Earn some more " +
-                        std::string(currency_word(s.lvl)) + ", then#come back.");
+      deny("You can't afford that item!#Earn some more " + std::string(currency_word(s.lvl)) +
+           ", then#come back.");
     }
   } else if (progress_max == 1) {
-    messagebox(g, "You already own that item!");
+    deny("You already own that item!");
   } else {
-    messagebox(g, "That item is fully upgraded!");
+    deny("That item is fully upgraded!");
   }
+}
+
+void objShopItem::activate() {
+  // Enter on a bought-out row has nothing to buy; the tap on its (absent) button would not
+  // reach it either.
+  if (!enabled) {
+    play_sound(game(), find_sound(game(), "snd_denied"));
+    return;
+  }
+  play_sound(game(), find_sound(game(), "snd_click"));
+  buy();
+}
+
+bool objShopItem::save_purchase(Game& g) {
+  Storage& storage = g.platform().storage();
+  const bool upgrades = save_data(g.state, storage, g.random());
+  const bool stats = upgrades && save_stats(g.state, storage, g.random());
+  return upgrades && stats;
+}
+
+void objShopItem::undo_purchase(const SavedState& before, size_t rows_before) {
+  Game& g = game();
+  GlobalState& s = g.state;
+  // Nothing else has changed the saved values since the purchase began.
+  static_cast<SavedState&>(s) = before;
+  // The rows the purchase brought in go again.
+  if (tab != nullptr && tab->items.size() > rows_before) {
+    auto& items = tab->items;
+    auto at = std::find(items.begin(), items.end(), ref<objShopItem>());
+    if (at != items.end()) {
+      auto first = at + 1;
+      auto last = first + std::ptrdiff_t(items.size() - rows_before);
+      for (auto it = first; it != last; ++it)
+        if (objShopItem* item = world().get(*it)) item->destroy();
+      items.erase(first, last);
+    }
+  }
+  // Whatever of the purchase did reach the disk is put back as it was.
+  save_data(s, g.platform().storage(), g.random());
+  save_stats(s, g.platform().storage(), g.random());
+  readProgress();
+  enabled = progress != progress_max;
+  describe_level();
+  updatePrice();
+  deny("Your purchase could not be saved,#so nothing was bought.#Please try again.");
+}
+
+void objShopItem::deny(const std::string& message) {
+  play_sound(game(), find_sound(game(), "snd_denied"));
+  messagebox(game(), message);
 }
 
 objShopItem* add_shop_item(World& world, const KindInfo& kind, ShopItemList* tab) {

@@ -7,28 +7,41 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/entity.hpp"
 #include "engine/handle.hpp"
+#include "frame/focus.hpp"
 
 namespace glacimo {
 
 class Game;
+struct SavedState;
 class World;
 class objShopItem;
 struct ShopRow;
 
 // What a tab keeps of its items: the list in row order. A tab outlives its items (leaving the
-// shop discards both), so an item may keep a plain pointer to the list it is in.
+// shop discards both), so an item may keep a plain pointer to the list it is in. The shop's
+// tabs answer for the keyboard's highlight of their rows; a bare list shows none.
 struct ShopItemList {
   std::vector<Ref<objShopItem>> items;
+
+  virtual ~ShopItemList() = default;
+  // The row's buy button can be highlighted now: its tab is selected and the row is in view.
+  virtual bool shows(const objShopItem& /*item*/) const { return false; }
+  // Where an arrow leads from a highlighted row (the row above or below, scrolled into view;
+  // the next tab's rows); null where the list ends.
+  virtual objWidget* row_toward(const objShopItem& /*item*/, int /*dx*/, int /*dy*/) {
+    return nullptr;
+  }
 };
 
-class objShopItem : public Entity {
+class objShopItem : public objWidget {
  public:
-  using KindBase = Entity;
+  using KindBase = objWidget;
   static const KindInfo& static_kind();
   // A catalogue item answers with its own kind, the plain item with objShopItem.
   const KindInfo& kind() const override;
@@ -56,6 +69,23 @@ class objShopItem : public Entity {
   bool pressed = false;
   ShopItemList* tab = nullptr;
 
+  // The keyboard's highlight sits on the buy button (the owning tab puts x and y at the row's
+  // anchor every frame); Enter buys as a tap on it does.
+  bool can_focus() const override { return tab != nullptr && tab->shows(*this); }
+  void focus_point(double& fx, double& fy) const override {
+    fx = x + button_x;
+    fy = y + button_y;
+  }
+  void activate() override;
+  objWidget* next_toward(int dx, int dy) override {
+    return tab != nullptr ? tab->row_toward(*this, dx, dy) : nullptr;
+  }
+  // The item is drawn by its tab, never by itself.
+  void on_draw(Canvas& /*canvas*/) override {}
+
+  // The price as the row shows it, kept by updatePrice so drawing formats nothing.
+  const std::string& price_label() const { return price_label_; }
+
   // The row of the catalogue this item reads; null for the plain item.
   const ShopRow* row() const { return row_; }
   // The price of the next level: the one shown and the one charged.
@@ -77,9 +107,17 @@ class objShopItem : public Entity {
  private:
   Game& game() const;
   void describe_level();
+  void label_price();
+  // Both records of a purchase on file; false if either failed.
+  bool save_purchase(Game& g);
+  // A purchase that could not be saved is taken back whole, and the player told.
+  void undo_purchase(const SavedState& before, size_t rows_before);
+  // The denied sound and a message box saying why.
+  void deny(const std::string& message);
 
   const ShopRow* row_ = nullptr;
   const KindInfo* kind_ = nullptr;
+  std::string price_label_ = "100";
 };
 
 // Makes an item of a shop item kind for `tab` (which may be null) and returns it, for the

@@ -95,6 +95,14 @@ std::string parse_item(const std::vector<std::string_view>& w, std::uint64_t& fr
     action = [t](HeadlessPlatform& p) { p.set_tilt(t); };
     return {};
   }
+  if (verb == "wheel") {
+    if (auto e = want(1); !e.empty()) return e;
+    double n = 0;
+    if (!parse_number(w[2], n) || !std::isfinite(n) || std::fabs(n) > 1000)
+      return "wheel '" + std::string(w[2]) + "' is not a number of notches";
+    action = [n](HeadlessPlatform& p) { p.turn_wheel(n); };
+    return {};
+  }
   if (verb == "quit") {
     if (auto e = want(0); !e.empty()) return e;
     action = [](HeadlessPlatform& p) { p.request_quit(); };
@@ -138,6 +146,7 @@ bool HeadlessPlatform::poll(InputState& input) {
     touches_tapped_[i] = false;
   }
   input.tilt = tilt_;
+  input.wheel = std::exchange(wheel_, 0.0);
 
   advance_audio();
   ++frame_;
@@ -231,6 +240,8 @@ void HeadlessPlatform::touch_tap(int i, double x, double y) {
 }
 
 void HeadlessPlatform::set_tilt(double t) { tilt_ = std::clamp(t, -1.0, 1.0); }
+
+void HeadlessPlatform::turn_wheel(double notches) { wheel_ += notches; }
 
 void HeadlessPlatform::set_month(int month) {
   assert(month >= 1 && month <= 12 && "a month is 1..12");

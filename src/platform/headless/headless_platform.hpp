@@ -16,6 +16,7 @@
 //   <frame> touch_up <i>                  i is 0..3, x and y in view pixels
 //   <frame> touch_tap <i> <x> <y>         down for exactly one frame
 //   <frame> tilt <t>                      -1..1
+//   <frame> wheel <n>                     the mouse wheel turned n notches (away is positive)
 //   <frame> quit
 //
 // e.g. "10 press space; 12 release space; 30 tap enter; 90 quit".
@@ -82,6 +83,7 @@ class HeadlessPlatform : public Platform {
   void touch_up(int i);
   void touch_tap(int i, double x, double y);  // down for one frame, up in the next
   void set_tilt(double t);                    // clamped to -1..1
+  void turn_wheel(double notches);            // reported in the next frame only
   void request_quit() { quit_ = true; }       // this and every later poll() returns false
 
   void schedule(std::uint64_t frame, Action action);
@@ -136,6 +138,7 @@ class HeadlessPlatform : public Platform {
   std::array<Touch, InputState::kTouchPoints> touches_{};
   std::array<bool, InputState::kTouchPoints> touches_before_{}, touches_tapped_{};
   double tilt_ = 0;
+  double wheel_ = 0;
   bool quit_ = false;
   std::uint64_t frame_ = 0;
   std::multimap<std::uint64_t, Action> scheduled_;  // equal frames run in order of scheduling

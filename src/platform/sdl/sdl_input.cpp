@@ -155,6 +155,12 @@ bool SdlInput::handle(const SDL_Event& e) {
                       view_y(e.motion.y * mouse_sy_));
       return true;
 
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      // Natural scrolling reports the wheel the other way round; the list follows the fingers.
+      wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      return true;
+
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -218,6 +224,8 @@ void SdlInput::emit(InputState& in) {
   keys_.emit(in);
   touches_.emit(in);
   in.tilt = 0;
+  in.wheel = wheel_;
+  wheel_ = 0;
 }
 
 }  // namespace glacimo

@@ -56,6 +56,7 @@ class SdlInput {
 
   KeyTracker keys_;
   TouchTracker touches_;
+  double wheel_ = 0;  // notches turned since the last frame
   std::array<Controller, kMaxControllers> pads_{};
   Letterbox box_ = fit_letterbox(180, 320, 180, 320);
   double mouse_sx_ = 1, mouse_sy_ = 1;  // window units to drawable pixels
