@@ -31,7 +31,9 @@ void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& te
     if (const Sprite* icons = find_sprite(g, "spr_item_icons")) {
       SpriteStyle style;
       style.frame = icon;
-      canvas.draw_sprite(*icons, box.x - 4, box.y + 10, style);
+      // Centred under the text, which moves up to make room.
+      canvas.draw_sprite(*icons, box.x - icons->width / 2.0 + icons->origin_x,
+                         box.y + 6 + icons->origin_y, style);
     }
     text_y -= 8;
   }

@@ -178,7 +178,7 @@ void objShopItem::undo_purchase(const SavedState& before, size_t rows_before) {
 
 void objShopItem::deny(const std::string& message) {
   play_sound(game(), find_sound(game(), "snd_denied"));
-  messagebox(game(), message);
+  messagebox(game(), message).icon = icon;  // the box shows the item it is about
 }
 
 objShopItem* add_shop_item(World& world, const KindInfo& kind, ShopItemList* tab) {

@@ -123,6 +123,18 @@ TEST(ShopScreen, EachEpisodeOpensItsOwnStore) {
     EXPECT_EQ(s.f.state().gameswithoutshop, 0);
     s.frames(40);
     s.shot("store" + std::to_string(c.lvl));
+    // Every tab, turned by the wheel to the end of its list.
+    for (size_t i = 0; i < 3; ++i) {
+      objShopTab& t = s.tab(i);
+      s.tap(t.x, t.y + 8);
+      ASSERT_TRUE(t.selected) << c.title << " tab " << i;
+      s.f.platform->turn_wheel(-20);
+      s.frames(150);
+      const double end = t.scrolls() ? t.height - 2 - double(t.items.size()) * t.item_height
+                                     : objShopTab::kTopBand;
+      EXPECT_NEAR(t.yy, end, 0.01) << c.title << " tab " << i;
+      s.shot("store" + std::to_string(c.lvl) + "_tab" + std::to_string(i) + "_end");
+    }
   }
 }
 
