@@ -315,6 +315,8 @@ void objTitle::showMenu() {
   touch = false;
   world().each<objShopButtonIcon>([](objShopButtonIcon& b) { b.refreshCurrencyIcon(); });
   delay_slot_objectives(g, -1.5, 0.75);
+  // The episode selection led on to its GO!; the menu leads on to play again.
+  if (auto* play = world().first<objPlayButtonIcon>()) lead_on(*play);
 }
 
 void objTitle::on_draw(Canvas& canvas) {

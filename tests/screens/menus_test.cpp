@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/control.hpp"
+#include "frame/icon_buttons.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/stats_record.hpp"
 #include "run/run_fixture.hpp"
@@ -219,6 +220,9 @@ TEST(LaterStart, GoOnTheMenuBringsInTheMenuProperWithItsObjectives) {
   }
   m.f.frames(120);
   EXPECT_NEAR(m.world().view.y, 0, 0.01);  // the menu proper glided up into view
+  // The keys take up from the play icon, not from where GO! was.
+  ASSERT_NE(m.world().first<objPlayButtonIcon>(), nullptr);
+  EXPECT_TRUE(m.world().first<objPlayButtonIcon>()->highlighted());
   EXPECT_GE(m.world().resolve(m.state().objective[2])->image_alpha, 1);
   if (test::allocation_counting()) {
     const auto before = test::allocation_count();
