@@ -251,7 +251,7 @@ def tab(down):
         if x < cut or x > TAB_W - 1 - cut:
             shape.discard((x, y))
     line = edge(shape) | {(x, 0) for x in range(TAB_W)}
-    face, lit, dark = ("i", "F", "B") if down else ("B", "i", "m")
+    face, lit, dark = ("i", "F", "B") if down else ("m", "B", "D")
     for (x, y) in shape:
         right = TAB_W - 1 - x
         if (x, y) in line or (x in (0, TAB_W - 1)):
