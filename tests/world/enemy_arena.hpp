@@ -2,6 +2,9 @@
 // away, so that a test puts its own enemies where it wants them.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "run/run_fixture.hpp"
 #include "world/enemy.hpp"
 #include "world/ground_enemies.hpp"
@@ -9,8 +12,10 @@
 namespace glacimo::test {
 
 struct EnemyArena {
-  explicit EnemyArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2)
-      : run(lvl, setup) {
+  // A storage folder given, the run reads its records from there (the shop's purchases).
+  explicit EnemyArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2,
+                      std::string storage_folder = "")
+      : run(lvl, setup, 7, std::move(storage_folder)) {
     run.until([&] { return run.penguin() != nullptr && run.penguin()->ground; });
     run.frames(2 * kFramesPerSecond);                    // the view settles round the first row
     run.penguin()->invincible = -10 * kFramesPerSecond;  // past the start's protection

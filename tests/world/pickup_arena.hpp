@@ -11,9 +11,11 @@
 namespace glacimo::test {
 
 struct PickupArena : EnemyArena {
-  explicit PickupArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2)
-      : EnemyArena(setup, lvl) {
+  explicit PickupArena(const std::function<void(GlobalState&)>& setup = {}, int lvl = 2,
+                       std::string storage_folder = "")
+      : EnemyArena(setup, lvl, std::move(storage_folder)) {
     objLevel& l = level();
+    found = l;
     // No power-up is due unless a test makes it so.
     for (double objLevel::*c :
          {&objLevel::starready, &objLevel::freezeready, &objLevel::bubbleready,
@@ -28,6 +30,8 @@ struct PickupArena : EnemyArena {
     }
   }
   objLevel& level() { return run.level(); }
+  // The run's statistics as the arena found them, its pacing counters before they were put off.
+  RunStats found;
   World& world() { return run.world(); }
 
   // The penguin's middle, where what it collects is put.
