@@ -200,6 +200,8 @@ TEST(ShopScreen, ATapOnABuyButtonBuysAndTheFilesHaveItBeforeTheRowShowsIt) {
   s.tap(s.button_x(t, 2), s.button_y(t, 2));
   EXPECT_EQ(s.f.state().demonplasma, 0);
   EXPECT_EQ(s.message(), "You can't afford that item!#Earn some more souls, then#come back.");
+  s.frames(5);
+  s.shot("denied");
   // While the box is open the list takes no press.
   const double before = s.f.state().currency;
   s.tap(s.button_x(t, 0), s.button_y(t, 0));
