@@ -113,13 +113,12 @@ def sunk_track(g):
             if y == y0 or x == x0:
                 c = "1"
             elif y == y1 or x == x1:
-                c = "V" if y == y1 else "u"
+                c = "V"
             elif y == y0 + 1:
                 c = "K"  # the top wall's shadow on the floor of the slot
             else:
                 c = "U"
             g.set(x, y, c)
-    g.set(x1, y1 - 1, "V")
 
 
 # --- the tick button ---------------------------------------------------------------------------
@@ -231,6 +230,13 @@ def medal(tier):
             # the face: dished, its upper left in the shade of the bevel
             d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
             c = ramp[1] if (d > 4.5 and t > 0.35) else ramp[2]
+            if tier == 3:
+                # the crystal's table cut in four facets, the one nearest the light the
+                # brightest
+                c = {(True, True): "F", (True, False): "i", (False, True): "i",
+                     (False, False): "m"}[(x <= cx, y <= cy)]
+                if x == cx or y == cy:
+                    c = "c"  # the ridges between the facets
         g.set(x, y, c)
     star_px = set()
     for (rows, sx, sy) in STARS[tier]:
