@@ -225,7 +225,8 @@ def medal(tier):
             c = ramp[3] if t > 0.3 else (ramp[2] if t > -0.3 else ramp[0])
             if tier == 3:
                 # the crystal's facets: each cut side its own light
-                c = ramp[4] if t > 0.6 else (ramp[3] if t > 0.1 else (ramp[2] if t > -0.5 else ramp[0]))
+                steps = ((0.6, ramp[4]), (0.1, ramp[3]), (-0.5, ramp[2]))
+                c = next((k for (least, k) in steps if t > least), ramp[0])
         else:
             # the face: dished, its upper left in the shade of the bevel
             d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
