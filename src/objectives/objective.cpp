@@ -245,14 +245,18 @@ double objObjective::text_wrap(const Canvas& canvas) {
   if (wrap_ > 0) return wrap_;
   wrap_ = kTextWrap;
   // The reward stands at the panel's top right. A text of two lines or more has its first line
-  // up there too; it wraps shorter where that line would run under the reward.
-  if (canvas.text_height(text, kLineSep, kTextWrap) <= canvas.text_height(text)) return wrap_;
+  // up there too, and so has a single line over a bar; it wraps shorter where that line would
+  // run under the reward.
+  const bool one_line = canvas.text_height(text, kLineSep, kTextWrap) <= canvas.text_height(text);
+  if (one_line && !shows_bar()) return wrap_;
   const std::string_view t = text;
   int first_line = 0;
-  for (size_t at = t.find(' '); at != std::string_view::npos; at = t.find(' ', at + 1)) {
+  // The first line: the most words, up to a space or the end, that fit the wrap width.
+  for (size_t at = t.find(' ');; at = t.find(' ', at + 1)) {
     const int w = canvas.text_width(t.substr(0, at));
     if (w > kTextWrap) break;
     first_line = w;
+    if (at == std::string_view::npos) break;
   }
   const double reward_left = kRewardRight - canvas.text_width(reward_text_) - kRewardGap;
   if (kTextX + first_line >= reward_left) wrap_ = kTextWrapUnderReward;
