@@ -36,6 +36,7 @@ constexpr std::array<Color, 14> kConfettiColours = {{
 }};
 
 constexpr Color kOverlayBlend{222, 238, 214};
+constexpr std::uint64_t kObjectiveStream = 0x6f626a6563746976;  // sets the objectives' seed apart
 
 constexpr BackRule kBackKeyTable[] = {
     {"menu", BackAction::EndGame},
@@ -76,7 +77,10 @@ void objControl::on_create() {
   visible = false;
 
   // 1. Every start of the application plays differently.
-  if (g.has_platform()) g.random().set_seed(g.platform().clock_seed());
+  if (g.has_platform()) {
+    g.random().set_seed(g.platform().clock_seed());
+    g.objective_random.set_seed(g.platform().clock_seed() ^ kObjectiveStream);
+  }
 
   // 2 and 3. The file-name tables and the start-up values.
   fill_episode_tables(s);
@@ -280,14 +284,14 @@ void objControl::loadEpisode() {
       save_stats(s, storage, g.random());
     }
     const ObjectivesLoad objectives = load_objectives(s, storage);
-    // No stored queue: the episode's queue starts empty, to be composed afresh, and never the
-    // queue of the episode loaded before. The stored objectives go back into their slots once
-    // the objective kinds exist; until then the slots stay empty, and with an empty slot the
-    // objectives record is never written over.
+    // No stored queue: the episode's queue is composed afresh, never taken over from the
+    // episode loaded before. The stored objectives go back into their slots.
     if (objectives.fresh_queue) {
       s.objectives_list.clear();
       s.tier_list.clear();
+      if (g.hooks.compose_objectives != nullptr) g.hooks.compose_objectives(g);
     }
+    if (g.hooks.restore_objectives != nullptr) g.hooks.restore_objectives(g, objectives.slots);
   }
   s.newbestscore = false;
   s.coinsadd = 0;

@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "frame/focus.hpp"
 #include "frame/global_state.hpp"
+#include "persistence/objectives_record.hpp"
 
 namespace glacimo {
 
@@ -32,6 +33,10 @@ struct GameHooks {
   // The next objective of the episode's queue, made at (x, y) for a slot of the menu; null when
   // there is none. The objectives' catalogue lends it; without it the slots stay empty.
   Entity* (*next_objective)(Game& game, double x, double y) = nullptr;
+  // The episode's objectives as its record is loaded: a freshly composed queue where none was
+  // stored, and the stored objectives back in their slots.
+  void (*compose_objectives)(Game& game) = nullptr;
+  void (*restore_objectives)(Game& game, const StoredSlots& slots) = nullptr;
 };
 
 class Game : public Engine {
@@ -40,6 +45,9 @@ class Game : public Engine {
   GlobalState state;
   GameHooks hooks;
   Focus focus;  // the keyboard's highlight on the screen's widgets
+  // The objectives' own stream (the queue's order, the fallback draws, the panels' sparkles),
+  // so that time spent on the menu never changes the shaft a seed lays out.
+  Random objective_random;
 
  protected:
   void begin_frame() override { focus.step(*this); }

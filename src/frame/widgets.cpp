@@ -17,7 +17,7 @@ constexpr double kButtonDepth = -100;
 
 // The dimmed view, the box picture and the text of a message or question box.
 void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& text, double width,
-              int icon) {
+              int icon, const Sprite* picture = nullptr, double picture_frame = 0) {
   const Game& g = game(box);
   const View& v = box.world().view;
   canvas.draw_rect(v.left(), v.top(), v.right() - 1, v.bottom() - 1, kBlack, 0.8);
@@ -27,13 +27,14 @@ void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& te
     canvas.draw_sprite(*box.sprite, box.x, box.y, style);
   }
   double text_y = box.y;
-  if (icon >= 0) {
-    if (const Sprite* icons = find_sprite(g, "spr_item_icons")) {
+  if (icon >= 0 || picture != nullptr) {
+    const Sprite* shown = icon >= 0 ? find_sprite(g, "spr_item_icons") : picture;
+    if (shown != nullptr) {
       SpriteStyle style;
-      style.frame = icon;
+      style.frame = icon >= 0 ? icon : picture_frame;
       // Centred under the text, which moves up to make room.
-      canvas.draw_sprite(*icons, box.x - icons->width / 2.0 + icons->origin_x,
-                         box.y + 6 + icons->origin_y, style);
+      canvas.draw_sprite(*shown, box.x - shown->width / 2.0 + shown->origin_x,
+                         box.y + 6 + shown->origin_y, style);
     }
     text_y -= 8;
   }
@@ -132,7 +133,8 @@ void objMessageBox::on_step() {
 void objMessageBox::on_destroy() { game_resume(game()); }
 
 void objMessageBox::on_draw(Canvas& canvas) {
-  draw_box(canvas, *this, pressed ? kPressedLook : kIdleLook, text, width, icon);
+  draw_box(canvas, *this, pressed ? kPressedLook : kIdleLook, text, width, icon, picture,
+           picture_frame);
 }
 
 // --- objQuestionBox --------------------------------------------------------------------------

@@ -61,6 +61,9 @@ class objMessageBox : public objButton {
  public:
   static constexpr double kDepth = -20000;
   int icon = -1;  // index in the shop-item icon strip; -1 for none
+  // Another picture where the item icon goes (a reward's currency), when there is no icon.
+  const Sprite* picture = nullptr;
+  double picture_frame = 0;
   double width = 120;
 
   void on_create() override;

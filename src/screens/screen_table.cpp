@@ -4,6 +4,7 @@
 #include "frame/control.hpp"
 #include "frame/game.hpp"
 #include "objectives/objective.hpp"
+#include "objectives/queue.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
 #include "screens/about.hpp"
@@ -29,6 +30,10 @@ StartEntity start(double x = 0, double y = 0) {
 }
 
 bool penguin_in_play(const Game& game) { return game.world().first<objPlayer>() != nullptr; }
+
+Entity* next_queued_objective(Game& game, double x, double y) {
+  return &next_objective(game, x, y);
+}
 
 }  // namespace
 
@@ -60,6 +65,9 @@ void add_game_screens(Game& game) {
   game.hooks.show_controls = &show_chosen_controls;
   game.hooks.save_objectives = &save_objectives_record;
   game.hooks.remove_objectives = &remove_all_objectives;
+  game.hooks.next_objective = &next_queued_objective;
+  game.hooks.compose_objectives = &default_objectives;
+  game.hooks.restore_objectives = &restore_objectives;
 }
 
 }  // namespace glacimo

@@ -6,6 +6,7 @@
 #include "frame/tickboxes.hpp"
 #include "frame/widgets.hpp"
 #include "objectives/objective.hpp"
+#include "objectives/queue.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
@@ -41,11 +42,10 @@ void objSettings::on_create() {
 void reset_episode(Game& game) {
   GlobalState& s = game.state;
   World& w = game.world();
-  // 1 to 3: the shop's purchases and the objectives start afresh. An empty queue is composed
-  // anew when the menu next fills the objective slots, as for an episode with no stored queue.
+  // 1 to 3: the shop's purchases and the objectives start afresh, with a new queue from which
+  // the menu fills the slots.
   default_data(s);
-  s.objectives_list.clear();
-  s.tier_list.clear();
+  default_objectives(game);
   w.each<objObjective>([](objObjective& o) { o.destroy(); });
   // 4 and 5. With no objective left in the slots the objectives record keeps what it held.
   if (game.has_platform()) {

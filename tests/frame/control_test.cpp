@@ -133,14 +133,15 @@ TEST(StartUp, DamagedStatisticsSpreadToNoOtherFile) {
     EXPECT_EQ(f.state().loads.objectives,
               c.objectives_read ? LoadOutcome::kLoaded : LoadOutcome::kMissing)
         << c.name;
-    EXPECT_EQ(f.state().objectives_list.size(), c.objectives_read ? 2u : 0u) << c.name;
+    // The stored queue, or episode 2's queue composed afresh.
+    EXPECT_EQ(f.state().objectives_list.size(), c.objectives_read ? 2u : 69u) << c.name;
     ASSERT_TRUE(save_data(f.state(), storage, f.game->random()));
     EXPECT_EQ(decode(ini_read(*storage.read("stats2.vkd")).value), upgrade_text) << c.name;
   }
 }
 
-// An episode without stored objectives starts its queue afresh, never with the queue of the
-// episode loaded before it.
+// An episode without stored objectives composes its own queue afresh, never keeping the queue
+// of the episode loaded before it.
 TEST(StartUp, AnEpisodeWithoutStoredObjectivesTakesNoOtherEpisodesQueue) {
   TempFolder folder;
   GameFixture f(folder.path());
@@ -158,8 +159,10 @@ TEST(StartUp, AnEpisodeWithoutStoredObjectivesTakesNoOtherEpisodesQueue) {
   f.state().lvl = 3;
   control.loadEpisode();
   EXPECT_EQ(f.state().loads.objectives, LoadOutcome::kMissing);
-  EXPECT_TRUE(f.state().objectives_list.empty());
-  EXPECT_TRUE(f.state().tier_list.empty());
+  ASSERT_EQ(f.state().objectives_list.size(), 100u);  // Halloween's whole queue
+  ASSERT_EQ(f.state().tier_list.size(), 100u);
+  EXPECT_EQ(f.state().tier_list.front(), 1);
+  EXPECT_EQ(f.state().tier_list.back(), 4);
 }
 
 TEST(StartUp, TheControllerLivesAcrossScreensAndTheStartUpScreensLeadToTheMenu) {

@@ -43,9 +43,11 @@ constexpr int kCannotDrop = 77;
 constexpr double kBestScore = 4321;  // the first game's values, far from every default
 constexpr int kPlayerSpeed = 2;
 constexpr double kSoundVolume = 0.5;
+// The objectives on display are running totals that a run without a point leaves as they are
+// (the first reached already), so a file saved again after it holds the same record.
 const std::string kObjectives = stored_file(
-    "objObjectiveTime,objObjectiveKills|1,2|objObjectiveScore,objObjectiveCoins,"
-    "objObjectiveTime;1,2,3;10,0.25,300|");
+    "objObjectiveTime,objObjectiveKills|1,2|objObjectiveTotalPowerups,objObjectiveTotalCoins,"
+    "objObjectiveTotalCoins;1,2,3;10,0.25,300|");
 
 // What is under each name in the folder: a regular file's bytes, or what else is there. The
 // folder's lock file is left out (opening it to take the hold is no save).
@@ -309,7 +311,8 @@ TEST(SaveFolderCases, EachFaultGivesAClearOutcomeAndLosesNothing) {
     c.games = 1;
     c.as_nobody = true;
     c.real_stats = false;
-    c.unchanged = {"set.vkd", "obj.vkd", "obj2.vkd", "obj3.vkd", "obj4.vkd"};
+    // Episode 2's objectives are played and saved again (the same record, checked below).
+    c.unchanged = {"set.vkd", "obj.vkd", "obj3.vkd", "obj4.vkd"};
     c.notices = {unreadable_notice};
   }
   {
@@ -322,8 +325,7 @@ TEST(SaveFolderCases, EachFaultGivesAClearOutcomeAndLosesNothing) {
     });
     c.games = 0;
     c.real_stats = false;
-    c.unchanged = {"obj.vkd",  "obj2.vkd",    "obj3.vkd",
-                   "obj4.vkd", "set.vkd.tmp", "set.vkd.1234.5.tmp"};
+    c.unchanged = {"obj.vkd", "obj3.vkd", "obj4.vkd", "set.vkd.tmp", "set.vkd.1234.5.tmp"};
     c.now = {{"set.vkd", "<folder>"}};
     c.notices = {unreadable_notice};
   }

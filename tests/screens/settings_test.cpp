@@ -236,11 +236,13 @@ TEST_F(Reset, YesResetsTheEpisodeAndSavesIt) {
     EXPECT_EQ(stored.playerspeed, 0);
     EXPECT_EQ(stored.magnets, 0);
 
-    // The objectives are gone and the queue starts afresh; the record, with no objective left
-    // to save, keeps what it held until the menu fills the slots again.
+    // The objectives are gone and the episode's queue is composed afresh, from its first
+    // tier; the record, with no objective left to save, keeps what it held until the menu fills
+    // the slots again.
     EXPECT_EQ(f.world().count<objObjective>(), 0);
-    EXPECT_TRUE(s.objectives_list.empty());
-    EXPECT_TRUE(s.tier_list.empty());
+    EXPECT_EQ(s.objectives_list.size(), c.lvl == 1 ? 79u : 69u);
+    EXPECT_EQ(s.tier_list.size(), s.objectives_list.size());
+    EXPECT_EQ(s.tier_list.front(), 1);
     EXPECT_EQ(files()[1], before[1]);
 
     // The coins are gone; another episode's balance stays, and the statistics are saved.
