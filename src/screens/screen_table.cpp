@@ -14,6 +14,7 @@
 #include "screens/newtopscore.hpp"
 #include "screens/pause.hpp"
 #include "screens/settings.hpp"
+#include "screens/sharing.hpp"
 #include "screens/statistics.hpp"
 #include "shop/shop_screen.hpp"
 #include "world/entity.hpp"
@@ -60,6 +61,8 @@ void add_game_screens(Game& game) {
   game.hooks.show_controls = &show_chosen_controls;
   game.hooks.save_objectives = &save_objectives_record;
   game.hooks.remove_objectives = &remove_all_objectives;
+  game.hooks.share_score = &share_score;
+  game.hooks.share_stats = &share_stats;
 }
 
 }  // namespace glacimo
