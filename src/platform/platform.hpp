@@ -12,6 +12,13 @@
 
 namespace glacimo {
 
+// What became of a share: whether it went through, and for a backend without a share dialog
+// of its own (the desktop) what the game tells the player; empty when there is nothing to say.
+struct ShareResult {
+  bool ok = false;
+  std::string message;
+};
+
 struct DeviceInfo {
   bool mobile = false;  // Android, iOS or Tizen
   int month = 1;        // local calendar month, 1..12
@@ -40,9 +47,10 @@ class Platform {
   virtual void set_fullscreen(bool on) = 0;
   virtual void keep_screen_on(bool on) = 0;
   virtual bool open_url(const std::string& url) = 0;
-  // The device's share dialog: a title, a text and optionally one image file in storage.
-  virtual bool share(const std::string& title, const std::string& text,
-                     const std::string& image_name) = 0;
+  // The device's share dialog: a title, a text and optionally one image file in storage
+  // (empty: none).
+  virtual ShareResult share(const std::string& title, const std::string& text,
+                            const std::string& image_name) = 0;
 };
 
 }  // namespace glacimo

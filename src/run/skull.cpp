@@ -13,6 +13,7 @@
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
 #include "world/art.hpp"
+#include "world/screenshot.hpp"
 
 namespace glacimo {
 
@@ -76,7 +77,7 @@ void objSkull::on_step() {
     save_stats(s, storage, g.random());
     save_settings(s, storage, g.random());
   }
-  // The screenshot of the run is saved here once sharing is in the game.
+  save_screenshot(g);
   World& w = world();
   for (const NextScreen& next : kAfterRun) {
     if (!(s.*next.condition) || w.find_screen(next.screen) == nullptr) continue;

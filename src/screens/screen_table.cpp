@@ -15,6 +15,7 @@
 #include "screens/newtopscore.hpp"
 #include "screens/pause.hpp"
 #include "screens/settings.hpp"
+#include "screens/sharing.hpp"
 #include "screens/statistics.hpp"
 #include "shop/shop_screen.hpp"
 #include "world/entity.hpp"
@@ -68,6 +69,8 @@ void add_game_screens(Game& game) {
   game.hooks.next_objective = &next_queued_objective;
   game.hooks.compose_objectives = &default_objectives;
   game.hooks.restore_objectives = &restore_objectives;
+  game.hooks.share_score = &share_score;
+  game.hooks.share_stats = &share_stats;
 }
 
 }  // namespace glacimo

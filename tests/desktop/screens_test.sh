@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Plays the real game in a window under Xvfb twice, from the logo to the menu after a run and
 # into the settings and out: once with the keyboard only, once with the mouse only, each on a
-# save folder of its own, taking a screenshot of every screen on the way and checking it.
+# save folder of its own, taking a screenshot of every screen on the way and checking it. After
+# the first run the game's own death screenshot must be in the save folder, 768 x 768 (the view
+# three times over, cut round the penguin and magnified three times) with the white title in
+# its top band.
 #   screens_test.sh PATH_TO_GLACIMO
 # With GLACIMO_SHOTS=DIR the screenshots are kept in DIR.
 set -u
@@ -9,6 +12,21 @@ game=$1
 work=$(mktemp -d)
 # shellcheck source=desktop_lib.sh
 . "$(dirname "$0")/desktop_lib.sh"
+
+# The run's death screenshot in the journey's save folder: one file, read back through libpng
+# (ImageMagick's PNG reader), of the expected size, with white title pixels in the top band.
+check_death_screenshot() {
+  local folder="$work/data-$journey/glacimo" files
+  files=$(find "$folder" -maxdepth 1 -name 'screenshot*.png')
+  [ "$(echo "$files" | grep -c .)" = 1 ] || fail "not one death screenshot in $folder: $files"
+  [ "$(identify -format '%wx%h' "$files" 2>/dev/null)" = 768x768 ] ||
+    fail "the death screenshot is not 768x768: $(identify "$files" 2>&1)"
+  local white
+  white=$(convert "$files" -crop 768x192+0+0 +repage -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null)
+  [ "${white:-0}" -gt 500 ] || fail "no white title in the death screenshot's top band ($white)"
+  cp "$files" "$shots/$journey-death.png"
+}
 
 # --- The keyboard only --------------------------------------------------------------------------
 journey=keys
@@ -42,6 +60,7 @@ differs_from pause || fail "QUIT ended nothing"
 is_sky || key Return 2       # a new best: its back icon leads on to the menu
 keep menu
 is_sky || fail "the run did not come back to the menu"
+check_death_screenshot
 key Left; key Left           # from the play icon to the settings
 key Return 1
 keep options

@@ -254,13 +254,17 @@ TEST(HeadlessPlatform, DeviceFactsAreFixedAndRequestsAreRecorded) {
   EXPECT_TRUE(p.fullscreen());
   EXPECT_TRUE(p.screen_kept_on());
   EXPECT_TRUE(p.open_url("https://example.org/"));
-  EXPECT_TRUE(p.share("Glacimo", "I fell 120 m", "death.png"));
+  EXPECT_TRUE(p.share("Glacimo", "I fell 120 m", "death.png").ok);
   EXPECT_EQ(p.last_url(), "https://example.org/");
   ASSERT_TRUE(p.last_share());
   EXPECT_EQ(p.last_share()->image_name, "death.png");
   EXPECT_EQ(p.last_share()->text, "I fell 120 m");
   p.set_requests_succeed(false);
   EXPECT_FALSE(p.open_url("https://example.org/2"));
+  p.set_share_message("Copied.");
+  const ShareResult refused = p.share("Glacimo", "again", "");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "Copied.");
   EXPECT_EQ(p.urls_opened(), 2);
 }
 

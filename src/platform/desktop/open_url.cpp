@@ -19,7 +19,13 @@ bool executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The program's path: as given when it holds a '/', else the first match in PATH.
+void write_errno(int fd) {
+  const int e = errno;
+  [[maybe_unused]] const ssize_t n = ::write(fd, &e, sizeof e);
+}
+
+}  // namespace
+
 std::string find_program(const std::string& program) {
   if (program.empty()) return {};
   if (program.find('/') != std::string::npos) return executable_file(program) ? program : "";
@@ -35,13 +41,6 @@ std::string find_program(const std::string& program) {
     dirs.remove_prefix(colon + 1);
   }
 }
-
-void write_errno(int fd) {
-  const int e = errno;
-  [[maybe_unused]] const ssize_t n = ::write(fd, &e, sizeof e);
-}
-
-}  // namespace
 
 bool openable_url(std::string_view url) {
   bool scheme = false;

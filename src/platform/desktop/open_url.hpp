@@ -12,6 +12,10 @@ namespace glacimo {
 // (nor a leading "-", which an opener would take for an option).
 bool openable_url(std::string_view url);
 
+// The program's path: as given when it holds a '/', else the first executable match in PATH;
+// empty when there is none.
+std::string find_program(const std::string& program);
+
 // Starts `program` (a path, or a name looked up in PATH) with `argument` as its only argument,
 // in a session of its own. True once the program is running; false if it could not be found or
 // started.

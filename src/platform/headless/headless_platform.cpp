@@ -192,10 +192,10 @@ bool HeadlessPlatform::open_url(const std::string& url) {
   return requests_succeed_;
 }
 
-bool HeadlessPlatform::share(const std::string& title, const std::string& text,
-                             const std::string& image_name) {
+ShareResult HeadlessPlatform::share(const std::string& title, const std::string& text,
+                                    const std::string& image_name) {
   last_share_ = ShareRequest{title, text, image_name};
-  return requests_succeed_;
+  return {requests_succeed_, share_message_};
 }
 
 void HeadlessPlatform::press(Key k) {

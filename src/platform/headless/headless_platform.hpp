@@ -71,8 +71,9 @@ class HeadlessPlatform : public Platform {
   void lose_focus() { focus_lost_ = true; }  // as if the window lost the focus
   void keep_screen_on(bool on) override { screen_kept_on_ = on; }
   bool open_url(const std::string& url) override;
-  bool share(const std::string& title, const std::string& text,
-             const std::string& image_name) override;
+  // Records the request and answers with the fixed outcome below.
+  ShareResult share(const std::string& title, const std::string& text,
+                    const std::string& image_name) override;
 
   // --- Scripted input, for the next poll() and after ---
   void press(Key k);
@@ -107,6 +108,9 @@ class HeadlessPlatform : public Platform {
   const std::optional<ShareRequest>& last_share() const { return last_share_; }
   // Makes open_url and share report failure (a device without a browser or share dialog).
   void set_requests_succeed(bool ok) { requests_succeed_ = ok; }
+  // What share answers the game for the player, as the desktop does (empty by default, as a
+  // device's own share dialog says nothing).
+  void set_share_message(std::string message) { share_message_ = std::move(message); }
 
   // --- The audio sink ---
   AudioSource* mixer() const { return mixer_; }
@@ -156,6 +160,7 @@ class HeadlessPlatform : public Platform {
   std::string last_url_;
   int urls_opened_ = 0;
   std::optional<ShareRequest> last_share_;
+  std::string share_message_;
   bool focus_lost_ = false;
 };
 

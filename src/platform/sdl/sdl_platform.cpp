@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/desktop/desktop_loop.hpp"
+#include "platform/desktop/desktop_share.hpp"
 #include "platform/desktop/open_url.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_window_manager.hpp"
@@ -363,8 +364,15 @@ void SdlPlatform::keep_screen_on(bool on) {
 
 bool SdlPlatform::open_url(const std::string& url) { return open_url_on_desktop(url); }
 
-bool SdlPlatform::share(const std::string&, const std::string& text, const std::string&) {
-  return SDL_SetClipboardText(text.c_str()) == 0;
+ShareResult SdlPlatform::share(const std::string&, const std::string& text,
+                               const std::string& image_name) {
+  const bool there = !image_name.empty() && storage().exists(image_name);
+  const std::string image = there ? storage().path(image_name) : "";
+  const bool stats = image_name == "stats.png";
+  return share_on_desktop(text, image, image.empty() ? "" : pictures_folder(),
+                          stats ? "glacimo-stats" : "glacimo-score", [](const std::string& t) {
+                            return SDL_SetClipboardText(t.c_str()) == 0;
+                          });
 }
 
 void SdlPlatform::set_icon(const Image& icon) {

@@ -52,9 +52,10 @@ class SdlPlatform final : public Platform {
   void set_fullscreen(bool on) override;
   void keep_screen_on(bool on) override;
   bool open_url(const std::string& url) override;
-  // The desktop has no share sheet: the text goes to the clipboard.
-  bool share(const std::string& title, const std::string& text,
-             const std::string& image_name) override;
+  // The desktop has no share sheet: the text goes to the clipboard and the picture into the
+  // player's pictures folder (platform/desktop/desktop_share.hpp).
+  ShareResult share(const std::string& title, const std::string& text,
+                    const std::string& image_name) override;
 
   // The frame loop: polls, runs the due steps (60 a second, at most 5 to catch up after a
   // stall), presents, and rests the CPU between frames. Returns 0 when the window closes

@@ -10,6 +10,7 @@
 #include "world/penguin/hits.hpp"
 #include "world/penguin/player.hpp"
 #include "world/run.hpp"
+#include "world/screenshot.hpp"
 #include "world/shields.hpp"
 
 namespace glacimo {
@@ -30,8 +31,9 @@ void objPlayer::on_destroy() {
     lv->lost_above_view = above_view;
   }
 
-  // The screenshot of the run is taken here, while the penguin is still in the picture, once
-  // sharing is in the game.
+  // The screenshot of the run, while the penguin is still in the picture and before the run
+  // is booked (its name counts the games before this one).
+  if (lv != nullptr) take_screenshot(gm, x, y);
 
   // Its companions and the pause button go with it.
   auto remove = [](Entity& e) { e.destroy(); };

@@ -60,7 +60,9 @@ class ScriptPlatform : public Platform {
   void set_fullscreen(bool) override {}
   void keep_screen_on(bool) override {}
   bool open_url(const std::string&) override { return false; }
-  bool share(const std::string&, const std::string&, const std::string&) override { return false; }
+  ShareResult share(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
 
  private:
   NullStorage storage_;

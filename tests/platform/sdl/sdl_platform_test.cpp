@@ -364,7 +364,10 @@ TEST_F(SdlPlatformTest, DeviceFactsClipboardAndStorage) {
   EXPECT_EQ(d.month, std::localtime(&t)->tm_mon + 1);
   EXPECT_NE(p.clock_seed(), p.clock_seed());
 
-  EXPECT_TRUE(p.share("Glacimo", "I fell 120 m", "shot.png"));
+  // No picture in storage under that name: only the text is shared.
+  const ShareResult shared = p.share("Glacimo", "I fell 120 m", "shot.png");
+  EXPECT_TRUE(shared.ok);
+  EXPECT_EQ(shared.message, "The text is copied to the clipboard.");
   char* text = SDL_GetClipboardText();
   EXPECT_STREQ(text, "I fell 120 m");
   SDL_free(text);

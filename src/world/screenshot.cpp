@@ -1,0 +1,172 @@
+#include "world/screenshot.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/world.hpp"
+#include "frame/game.hpp"
+#include "world/art.hpp"
+#include "world/run.hpp"
+
+namespace glacimo {
+
+namespace {
+constexpr int kBorder = 48;         // the top death's dark frame, in picture pixels
+constexpr double kSkullScale = 21;  // the skull nearly fills the picture inside the frame
+constexpr double kTextScale = 6;
+constexpr double kTitleY = 96;
+constexpr double kScoreX = 60, kScoreAbove = 60, kShadowDrop = 6;
+constexpr int kMostDeleted = 5;
+
+// A cut of `size` starting at `start`, moved to lie within 0..limit; true if it was moved
+// down from above 0.
+bool fit(int& start, int size, int limit) {
+  bool moved_down = false;
+  if (start < 0) {
+    start = 0;
+    moved_down = true;
+  }
+  if (start + size > limit) start = limit - size;
+  return moved_down;
+}
+}  // namespace
+
+void objScreenshot::on_create() {
+  persistent = true;
+  visible = false;
+  const objRun* run = world().first<objRun>();
+  points = run != nullptr ? run->points : 0;
+  render();
+}
+
+void objScreenshot::render() {
+  Game& g = game(*this);
+  Canvas& canvas = g.canvas();
+  const View& v = world().view;
+  const Image& frame = canvas.frame();
+  const int w = frame.width() * kDeviceScale, h = frame.height() * kDeviceScale;
+  const double scale = w / v.width;
+  const int px = int((x - v.left()) * scale), py = int((y - v.top()) * scale);
+
+  // Left before right, then the top (which marks a top death) before the bottom.
+  cut_size = 2 * kHalfCut;
+  cut_x = px - kHalfCut;
+  cut_y = py - kHalfCut;
+  fit(cut_x, cut_size, w);
+  top_death = fit(cut_y, cut_size, h);
+
+  const int side = cut_size * kMagnify;
+  image = canvas.create_surface(side, side);
+  Image* out = canvas.surface_image(image);
+  if (out == nullptr) return;
+  const Color bg = world().backdrop.clear;
+  out->fill(Pixel{bg.r, bg.g, bg.b, 255});
+  // The frame magnified: a picture pixel shows the device pixel it came from, and a device
+  // pixel the view pixel under it.
+  const int step = kMagnify * kDeviceScale;
+  for (int j = 0; j < side; ++j) {
+    const int fy = (cut_y * kMagnify + j) / step;
+    if (fy < 0 || fy >= frame.height()) continue;
+    const Pixel* src = frame.row(fy);
+    Pixel* dst = out->row(j);
+    for (int i = 0; i < side; ++i) {
+      const int fx = (cut_x * kMagnify + i) / step;
+      if (fx >= 0 && fx < frame.width()) dst[i] = Pixel{src[fx].r, src[fx].g, src[fx].b, 255};
+    }
+  }
+
+  if (!canvas.set_target(image)) return;
+  {
+    DrawStateGuard keep(canvas);
+    const Font* font_before = canvas.font();
+    if (top_death) {
+      const double e = side - 1;
+      canvas.draw_rect(0, 0, e, kBorder - 1, kInk, 1);
+      canvas.draw_rect(0, side - kBorder, e, e, kInk, 1);
+      canvas.draw_rect(0, 0, kBorder - 1, e, kInk, 1);
+      canvas.draw_rect(side - kBorder, 0, e, e, kInk, 1);
+      SpriteStyle skull;
+      skull.xscale = skull.yscale = kSkullScale;
+      skull.tint = kInk;
+      canvas.draw_sprite(*picture(*this, Pic::Skull), side / 2.0, side / 2.0, skull);
+    }
+    const GlobalState& s = g.state;
+    if (s.titleFont != nullptr) {
+      canvas.set_font(s.titleFont);
+      canvas.set_halign(HAlign::Center);
+      canvas.set_colour(kWhite);
+      canvas.draw_text(side / 2.0, kTitleY, "GLACIMO!", kTextScale, kTextScale);
+    }
+    if (s.buttonFont != nullptr) {
+      const std::string score = "SCORE: " + std::to_string(static_cast<long long>(points));
+      canvas.set_font(s.buttonFont);
+      canvas.set_halign(HAlign::Left);
+      canvas.set_colour(kBlack);
+      canvas.draw_text(kScoreX, side - kScoreAbove + kShadowDrop, score, kTextScale, kTextScale);
+      canvas.set_colour(kWhite);
+      canvas.draw_text(kScoreX, side - kScoreAbove, score, kTextScale, kTextScale);
+    }
+    canvas.set_font(font_before);
+  }
+  canvas.reset_target();
+}
+
+void objScreenshot::on_destroy() {
+  game(*this).canvas().free_surface(image);
+  image = kNoSurface;
+}
+
+void objSnapshot::on_create() {
+  if (world().count<objScreenshot>() == 0) destroy();
+}
+
+bool is_game_picture(std::string_view screenshot_name, std::string_view file) {
+  if (file == kStatsImageFile) return true;
+  constexpr std::string_view kPng = ".png";
+  if (file.size() <= screenshot_name.size() + kPng.size()) return false;
+  if (file.substr(0, screenshot_name.size()) != screenshot_name) return false;
+  if (file.substr(file.size() - kPng.size()) != kPng) return false;
+  const std::string_view digits =
+      file.substr(screenshot_name.size(), file.size() - screenshot_name.size() - kPng.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void delete_all_screenshots(Game& game) {
+  if (!game.has_platform()) return;
+  Storage& storage = game.platform().storage();
+  int deleted = 0;
+  for (const std::string& name : storage.find("*.png")) {
+    if (deleted == kMostDeleted) break;
+    if (!is_game_picture(game.state.screenshot_name, name)) continue;
+    storage.remove(name);
+    ++deleted;
+  }
+}
+
+objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
+  World& w = game.world();
+  w.each<objScreenshot>([](objScreenshot& old) { old.destroy(); });
+  delete_all_screenshots(game);
+  auto& shot = w.create<objScreenshot>(penguin_x, penguin_y);
+  GlobalState& s = game.state;
+  shot.filename = s.screenshot_name + std::to_string(static_cast<long long>(s.totalgames)) +
+                  std::to_string(game.random().irandom(100)) + ".png";
+  s.current_screen = shot.filename;
+  return shot;
+}
+
+void save_screenshot(Game& game) {
+  Canvas& canvas = game.canvas();
+  game.world().each<objScreenshot>([&](objScreenshot& shot) {
+    const Image* image = canvas.surface_image(shot.image);
+    if (image != nullptr && game.has_platform()) {
+      Storage& storage = game.platform().storage();
+      const std::string path = storage.path(shot.filename);
+      if (!path.empty() && storage.may_change(shot.filename)) save_png(*image, path);
+    }
+    shot.destroy();
+  });
+}
+
+}  // namespace glacimo

@@ -1,0 +1,69 @@
+// The death screenshot: when the penguin is removed, a square cut of the rendered frame around
+// it, magnified, with the game's title and the run's score written on it (objScreenshot). It
+// waits as an offscreen image until the run's closing transition ends and is then saved as a
+// PNG in the storage area, where a share of the score finds it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/entity.hpp"
+#include "engine/gfx/canvas.hpp"
+
+namespace glacimo {
+
+class Game;
+
+// The rendered frame in device pixels is the view three times over (the desktop window's
+// size); the cut is taken from that.
+inline constexpr int kDeviceScale = 3;
+
+// A pending screenshot, made where the penguin is: rendered at once on creation from the frame
+// on the canvas (the one last drawn, with the penguin still in it) and the run's score. It is
+// persistent, so that a screen change before the save never leaves its image behind; it frees
+// the image when removed.
+class objScreenshot : public Entity {
+  GLACIMO_KIND(objScreenshot, Entity)
+ public:
+  static constexpr int kHalfCut = 128;  // device pixels each way from the penguin
+  static constexpr int kMagnify = 3;
+
+  std::string filename = "screen.png";
+  SurfaceId image = kNoSurface;
+  // The cut in device pixels, and whether it was moved down to the top edge (a death near
+  // the top of the view, drawn with the dark border and the skull).
+  int cut_x = 0, cut_y = 0, cut_size = 0;
+  bool top_death = false;
+  double points = 0;  // the run's score written on it
+
+  void on_create() override;
+  void on_destroy() override;
+
+ private:
+  void render();
+};
+
+// An inert marker: made while no screenshot is pending, it goes at once.
+class objSnapshot : public Entity {
+  GLACIMO_KIND(objSnapshot, Entity)
+ public:
+  void on_create() override;
+};
+
+// At the penguin's removal, before the run is booked: old pictures deleted, the screenshot
+// rendered and named "screenshot" + totalgames + a number drawn from 0 to 100 + ".png", which
+// becomes current_screen.
+// A screenshot still pending from an earlier run is dropped unsaved.
+objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y);
+// Every pending screenshot whose image still exists is written under its name; each is then
+// removed. A lost image saves nothing.
+void save_screenshot(Game& game);
+// Deletes at most five of the pictures the game wrote into the storage area (the screenshots
+// and the statistics picture); any other PNG there is the player's and stays.
+void delete_all_screenshots(Game& game);
+// A name the game writes pictures under: "<screenshot_name><digits>.png" or "stats.png".
+bool is_game_picture(std::string_view screenshot_name, std::string_view file);
+
+inline constexpr std::string_view kStatsImageFile = "stats.png";
+
+}  // namespace glacimo
