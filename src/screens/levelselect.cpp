@@ -237,8 +237,9 @@ void objSelectButton::onPress() {
   World& w = world();
   if (locked) {
     const char* why = episode_look(s.lvl).locked;
-    // The lock messages' icon comes with the shop's item icons.
-    if (is_episode(s.lvl) && why[0] != '\0') messagebox(g, why);
+    // Every lock message shows the same padlock the locked episode's button wears.
+    if (is_episode(s.lvl) && why[0] != '\0')
+      messagebox(g, why).picture = find_sprite(g, "spr_lock");
     return;
   }
   s.paused = false;

@@ -377,6 +377,9 @@ TEST(EpisodeSelection, ALockedEpisodeIsChosenButNotStarted) {
     EXPECT_EQ(m.go_button()->text, "LOCKED!");
     m.touch(kGoX, kGoY);
     EXPECT_EQ(m.message(), c.message);
+    ASSERT_NE(m.world().first<objMessageBox>(), nullptr);
+    EXPECT_EQ(m.world().first<objMessageBox>()->picture,
+              m.f.game->assets().find_sprite("spr_lock"));
     m.f.frames(10);
     EXPECT_EQ(m.world().screen(), "levelselect") << c.lvl;
     // An unlocked one starts from here, after a first run: on to the menu.
