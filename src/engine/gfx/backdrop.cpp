@@ -35,6 +35,7 @@ void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
     if (w <= 0 || h <= 0) continue;
     raster::Blit b;
     b.src = &img;
+    b.spans = l.image->frame_spans(0);
     b.src_w = w;
     b.src_h = h;
     b.paint = raster::Paint::Tinted;
@@ -44,7 +45,7 @@ void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
     int x0 = first_tile(l.x, w, l.htiled), y0 = first_tile(l.y, h, l.vtiled);
     int x1 = l.htiled ? dst.width() : x0 + 1, y1 = l.vtiled ? dst.height() : y0 + 1;
     for (b.y = y0; b.y < y1; b.y += h) {
-      for (b.x = x0; b.x < x1; b.x += w) raster::blit(dst, b);
+      for (b.x = x0; b.x < x1; b.x += w) blit(b);
     }
   }
 }

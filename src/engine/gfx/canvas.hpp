@@ -21,6 +21,11 @@
 
 namespace glacimo {
 
+namespace raster {
+struct Blit;
+struct DrawOp;
+}  // namespace raster
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
@@ -137,8 +142,15 @@ class Canvas {
   // Loses every offscreen image, as a backend would on a lost graphics context.
   void lose_surfaces();
 
+  // Every later drawing step into the frame is also appended to `log` (nullptr stops it), so
+  // that a frame can be replayed through another renderer and compared.
+  void record_into(std::vector<raster::DrawOp>* log) { log_ = log; }
+
  private:
   Image& target();
+  // Draws into the current target, recording the step when it goes into the frame.
+  void blit(const raster::Blit& b);
+  void record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha);
 
   Image frame_;
   SurfaceId target_ = kNoSurface;  // kNoSurface: the frame
@@ -152,6 +164,7 @@ class Canvas {
   const Font* font_ = nullptr;
   // Indexed by id; ids are never reused, so a stale id stays dead. nullptr: freed or lost.
   std::vector<std::unique_ptr<Image>> surfaces_;
+  std::vector<raster::DrawOp>* log_ = nullptr;
 };
 
 // Restores colour, opacity and alignment when it goes out of scope, so a drawing step that

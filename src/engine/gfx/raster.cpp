@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace glacimo::raster {
@@ -32,7 +33,66 @@ void visible(int base, int step, int n, int limit, int& i0, int& i1) {
   }
 }
 
-// Unscaled and unrotated, possibly mirrored either way: straight row copies.
+// x / 255 rounded down, exact for x up to 65534, in a form the compiler can vectorise.
+inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// n source pixels over n target pixels that are all fully opaque, with the drawing opacity
+// (and tint) applied: blend()'s opaque-target case, without branches, so that wide runs
+// (the backdrop's half-transparent layers) go several pixels at a time. A source pixel of
+// opacity 0 leaves its target as it was and one of 255 replaces it, exactly as blend() does.
+template <bool Tint>
+void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
+  for (int i = 0; i < n; ++i) {
+    const unsigned a = div255(s[i].a * alpha + 127), inv = 255 - a;
+    unsigned r = s[i].r, g = s[i].g, b = s[i].b;
+    if constexpr (Tint) {
+      r = div255(r * c.r + 127), g = div255(g * c.g + 127), b = div255(b * c.b + 127);
+    }
+    d[i].r = std::uint8_t(div255(r * a + d[i].r * inv + 127));
+    d[i].g = std::uint8_t(div255(g * a + d[i].g * inv + 127));
+    d[i].b = std::uint8_t(div255(b * a + d[i].b * inv + 127));
+  }
+}
+
+bool all_opaque(const Pixel* d, int n) {
+  unsigned all = 255;
+  for (int i = 0; i < n; ++i) all &= d[i].a;
+  return all == 255;
+}
+
+// One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
+// when mirrored.
+template <Paint P>
+inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
+  if (opaque && b.alpha == 255) {
+    if constexpr (P == Paint::Plain) {
+      std::memcpy(d, s, sizeof(Pixel) * size_t(n));
+      return;
+    } else if constexpr (P == Paint::Flat) {
+      std::fill(d, d + n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      return;
+    }
+  }
+  if constexpr (P != Paint::Flat) {
+    if (n >= 8 && all_opaque(d, n)) {
+      blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+}
+
+template <Paint P>
+inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
+  if (opaque && b.alpha == 255 && P == Paint::Plain) {
+    for (int i = 0; i < n; ++i) d[-i] = s[i];
+    return;
+  }
+  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], b.colour, b.alpha);
+}
+
+// Unscaled and unrotated, possibly mirrored either way: straight row copies, run by run when
+// the picture has a run table (transparent pixels are never visited).
 template <Paint P>
 void copy_rows(Image& dst, const Blit& b) {
   int sx = b.xscale > 0 ? 1 : -1, sy = b.yscale > 0 ? 1 : -1;
@@ -42,13 +102,27 @@ void copy_rows(Image& dst, const Blit& b) {
   int i0, i1, j0, j1;
   visible(left, sx, b.src_w, dst.width(), i0, i1);
   visible(top, sy, b.src_h, dst.height(), j0, j1);
+  if (i0 >= i1) return;
+  const RowSpans* spans = b.spans != nullptr && b.spans->fits(*b.src) ? b.spans : nullptr;
   for (int j = j0; j < j1; ++j) {
     const Pixel* s = b.src->row(j);
     Pixel* d = dst.row(top + sy * j);
-    if (sx > 0) {
-      for (int i = i0; i < i1; ++i) put<P>(d[left + i], s[i], b.colour, b.alpha);
-    } else {
-      for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+    if (spans == nullptr) {
+      if (sx > 0) {
+        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
+      } else {
+        for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+      }
+      continue;
+    }
+    for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
+      const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
+      if (a >= e) continue;
+      if (sx > 0) {
+        run_forward<P>(d + left + a, s + a, e - a, r->opaque, b);
+      } else {
+        run_mirrored<P>(d + left - a, s + a, e - a, r->opaque, b);
+      }
     }
   }
 }
