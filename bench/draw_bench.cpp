@@ -293,7 +293,7 @@ void BM_Backdrop(benchmark::State& state) {
   double us = 0;
   for (auto _ : state)
     us = p50(200, [&] {
-      c.clear(b.clear);
+      if (!c.backdrop_covers(b)) c.clear(b.clear);
       c.draw_backdrop(b, false);
       c.draw_backdrop(b, true);
       benchmark::DoNotOptimize(c.frame().data());

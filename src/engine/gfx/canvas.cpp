@@ -1,6 +1,9 @@
 // The canvas itself: drawing state, clearing, and the offscreen images with their targeting.
 #include "engine/gfx/canvas.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/gfx/raster.hpp"
 
 namespace glacimo {
@@ -28,7 +31,13 @@ void Canvas::reset_draw_state() {
 
 void Canvas::clear(Color c, double alpha) {
   const unsigned a = raster::opacity255(alpha);
-  target().fill({c.r, c.g, c.b, std::uint8_t(a)});
+  // One row filled, then copied down: a copy of the frame's size instead of a pixel loop.
+  Image& img = target();
+  if (img.empty()) return;
+  Pixel* first = img.row(0);
+  std::fill_n(first, img.width(), Pixel{c.r, c.g, c.b, std::uint8_t(a)});
+  for (int y = 1; y < img.height(); ++y)
+    std::memcpy(img.row(y), first, sizeof(Pixel) * size_t(img.width()));
   // A clear replaces what was there: recorded as an opaque fill when it is one.
   if (a == 255) record_fill(0, 0, target().width() - 1, target().height() - 1, c, a);
 }

@@ -98,6 +98,9 @@ class Canvas {
   // --- Whole target ----------------------------------------------------------------
   void clear(Color c, double alpha = 1);  // fills the current target, ignoring the offset
   void draw_backdrop(const Backdrop& b, bool foreground);  // the layers of one kind
+  // Whether the backdrop's layers behind the entities hide every pixel of the target, so
+  // that clearing it first would be wasted.
+  bool backdrop_covers(const Backdrop& b) const;
 
   // --- Sprites ---------------------------------------------------------------------
   void draw_sprite(const Sprite& s, double x, double y, const SpriteStyle& style = {});

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <numbers>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace glacimo::raster {
 namespace {
 
@@ -42,7 +46,36 @@ inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 // opacity 0 leaves its target as it was and one of 255 replaces it, exactly as blend() does.
 template <bool Tint>
 void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#ifdef __SSE2__
+  // Two pixels per register in 16-bit lanes; every intermediate stays below 65535.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+  const __m128i k255 = _mm_set1_epi16(255), opacity = _mm_set1_epi16(short(alpha));
+  const __m128i tint = _mm_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255);
+  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
+  auto div255v = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  auto two = [&](__m128i src, __m128i dst) {
+    if constexpr (Tint) src = div255v(_mm_add_epi16(_mm_mullo_epi16(src, tint), half));
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+    __m128i a = div255v(_mm_add_epi16(_mm_mullo_epi16(sa, opacity), half));
+    __m128i inv = _mm_sub_epi16(k255, a);
+    __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, inv)), half);
+    return div255v(sum);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    // The target stays fully opaque, as blend() leaves it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha_lanes));
+  }
+#endif
+  for (; i < n; ++i) {
     const unsigned a = div255(s[i].a * alpha + 127), inv = 255 - a;
     unsigned r = s[i].r, g = s[i].g, b = s[i].b;
     if constexpr (Tint) {
@@ -145,6 +178,10 @@ void turn(double degrees, double& c, double& s) {
   }
 }
 
+// Widest target the column table of unrotated scaled drawing serves (wider ones map each
+// pixel as rotated drawing does).
+constexpr int kMaxColumns = 2048;
+
 template <Paint P>
 void map_back(Image& dst, const Blit& b, double c, double s) {
   // Forward: a source offset (u, v) from the origin goes to
@@ -168,6 +205,32 @@ void map_back(Image& dst, const Blit& b, double c, double s) {
   int x0 = int(fx0), x1 = int(fx1), y0 = int(fy0), y1 = int(fy1);
   double du = c / xs, dv = s / ys;  // source step per target pixel to the right
   double w = b.src_w, h = b.src_h;
+  if (s == 0 && x1 - x0 <= kMaxColumns) {
+    // Unrotated: the source column depends on the target column only and the row on the
+    // target row only, so each is worked out once (the same arithmetic as below, so the
+    // same pixels) and a large scaled picture (the closing skull) costs little per pixel.
+    int column[kMaxColumns];
+    {
+      const double dx = x0 + 0.5 - b.x;
+      const double u0 = (dx * c - (y0 + 0.5 - b.y) * s) / xs + b.origin_x;
+      for (int x = x0; x < x1; ++x) {
+        const double u = u0 + (x - x0) * du;
+        column[x - x0] = u < 0 || u >= w ? -1 : int(u);
+      }
+    }
+    for (int y = y0; y < y1; ++y) {
+      const double dx = x0 + 0.5 - b.x, dy = y + 0.5 - b.y;
+      const double v = (dx * s + dy * c) / ys + b.origin_y;
+      if (v < 0 || v >= h) continue;
+      const Pixel* src = b.src->row(int(v));
+      Pixel* d = dst.row(y);
+      for (int x = x0; x < x1; ++x) {
+        const int u = column[x - x0];
+        if (u >= 0) put<P>(d[x], src[u], b.colour, b.alpha);
+      }
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     double dx = x0 + 0.5 - b.x, dy = y + 0.5 - b.y;
     double u0 = (dx * c - dy * s) / xs + b.origin_x;

@@ -2,7 +2,7 @@
 
 namespace glacimo::raster {
 
-RowSpans::RowSpans(const Image& img) : w_(img.width()), h_(img.height()) {
+RowSpans::RowSpans(const Image& img) : pixels_(img.data()), w_(img.width()), h_(img.height()) {
   first_.reserve(size_t(h_) + 1);
   all_opaque_ = !img.empty();
   for (int y = 0; y < h_; ++y) {

@@ -19,14 +19,18 @@ class RowSpans {
  public:
   RowSpans() = default;
   explicit RowSpans(const Image& img);
-  // Whether the table was made from a picture of this size (a stale table is not used).
-  bool fits(const Image& img) const { return img.width() == w_ && img.height() == h_; }
+  // Whether the table was made from this very picture: a copied or replaced picture has
+  // pixels of its own, so a stale table is never used for it (it is drawn pixel by pixel).
+  bool fits(const Image& img) const {
+    return img.data() == pixels_ && img.width() == w_ && img.height() == h_;
+  }
   const Span* begin(int y) const { return spans_.data() + first_[std::size_t(y)]; }
   const Span* end(int y) const { return spans_.data() + first_[std::size_t(y) + 1]; }
   // Every pixel of the picture fully opaque: it hides whatever it is drawn over.
   bool all_opaque() const { return all_opaque_; }
 
  private:
+  const Pixel* pixels_ = nullptr;
   int w_ = -1, h_ = -1;
   bool all_opaque_ = false;
   std::vector<Span> spans_;
