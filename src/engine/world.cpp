@@ -436,7 +436,7 @@ void World::draw(Canvas& canvas) {
     return a->serial_ < b->serial_;
   });
   canvas.set_offset(0, 0);
-  canvas.clear(backdrop.clear);
+  if (!canvas.backdrop_covers(backdrop)) canvas.clear(backdrop.clear);
   canvas.draw_backdrop(backdrop, false);
   canvas.set_offset(view.x, view.y);
   for (Entity* e : draw_order_)

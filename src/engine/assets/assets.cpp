@@ -66,6 +66,7 @@ void Assets::load(std::span<const BundledAsset> files) {
     if (f.path == kPalette) throw AssetError(name, 0, "a second palette");
     if (under(f.path, "sprites/")) {
       for (auto& s : asset_text::parse_sprites_at(name, f.text, fresh.palette_)) {
+        s.sprite.build_tables();
         add_unique(fresh.sprites_, sprite_files, "sprite", name, s.line, std::move(s.sprite));
       }
     } else if (under(f.path, "fonts/")) {
@@ -114,7 +115,10 @@ const SoundBuffer& Assets::music(std::string_view name) const {
 }
 
 // The name is copied before the thing moves into the map.
-void Assets::add_sprite(Sprite s) { sprites_.insert_or_assign(std::string(s.name), std::move(s)); }
+void Assets::add_sprite(Sprite s) {
+  s.build_tables();
+  sprites_.insert_or_assign(std::string(s.name), std::move(s));
+}
 void Assets::add_font(Font f) { fonts_.insert_or_assign(std::string(f.name), std::move(f)); }
 void Assets::add_sound(SoundBuffer s) {
   sounds_.insert_or_assign(std::string(s.name), std::move(s));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gfx/image.hpp"
+#include "engine/gfx/spans.hpp"
 
 namespace glacimo {
 
@@ -20,15 +21,28 @@ struct Sprite {
   int origin_x = 0, origin_y = 0;
   PixelBox box;  // given in the file, or the union of the opaque pixels of every frame
   std::vector<Image> frames;
+  // Each frame's runs of visible pixels, made by build_tables() once the frames are final; a
+  // sprite without them draws the same, pixel by pixel.
+  std::vector<raster::RowSpans> spans;
 
   int frame_count() const { return static_cast<int>(frames.size()); }
-  // The frame for a (possibly fractional, possibly out-of-range) animation index, wrapped.
-  const Image& frame(double index) const {
+  // The frame number for a (possibly fractional, possibly out-of-range) animation index, wrapped.
+  int frame_number(double index) const {
     int n = frame_count();
     int i = static_cast<int>(index);
     i %= n;
     if (i < 0) i += n;
-    return frames[size_t(i)];
+    return i;
+  }
+  const Image& frame(double index) const { return frames[size_t(frame_number(index))]; }
+  // The frame's run table, or nullptr when there is none for it.
+  const raster::RowSpans* frame_spans(int i) const {
+    if (size_t(i) >= spans.size() || !spans[size_t(i)].fits(frames[size_t(i)])) return nullptr;
+    return &spans[size_t(i)];
+  }
+  void build_tables() {
+    spans.clear();
+    for (const Image& f : frames) spans.emplace_back(f);
   }
 };
 

@@ -25,6 +25,25 @@ void Backdrop::scroll() {
   }
 }
 
+bool Canvas::backdrop_covers(const Backdrop& bd) const {
+  const Image* target = target_ == kNoSurface ? &frame_ : surface_image(target_);
+  if (target == nullptr) return false;
+  const Image& dst = *target;
+  for (const BackdropLayer& l : bd.layers) {
+    if (!l.visible || l.foreground || !l.image || l.image->frames.empty()) continue;
+    if (raster::opacity255(l.alpha) != 255 || !std::isfinite(l.x) || !std::isfinite(l.y)) continue;
+    const raster::RowSpans* spans = l.image->frame_spans(0);
+    if (spans == nullptr || !spans->all_opaque()) continue;
+    const Image& img = l.image->frames[0];
+    const int x0 = first_tile(l.x, img.width(), l.htiled);
+    const int y0 = first_tile(l.y, img.height(), l.vtiled);
+    const bool across = l.htiled || (x0 <= 0 && x0 + img.width() >= dst.width());
+    const bool down = l.vtiled || (y0 <= 0 && y0 + img.height() >= dst.height());
+    if (across && down) return true;
+  }
+  return false;
+}
+
 void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
   Image& dst = target();
   for (const BackdropLayer& l : bd.layers) {
@@ -35,6 +54,7 @@ void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
     if (w <= 0 || h <= 0) continue;
     raster::Blit b;
     b.src = &img;
+    b.spans = l.image->frame_spans(0);
     b.src_w = w;
     b.src_h = h;
     b.paint = raster::Paint::Tinted;
@@ -44,7 +64,7 @@ void Canvas::draw_backdrop(const Backdrop& bd, bool foreground) {
     int x0 = first_tile(l.x, w, l.htiled), y0 = first_tile(l.y, h, l.vtiled);
     int x1 = l.htiled ? dst.width() : x0 + 1, y1 = l.vtiled ? dst.height() : y0 + 1;
     for (b.y = y0; b.y < y1; b.y += h) {
-      for (b.x = x0; b.x < x1; b.x += w) raster::blit(dst, b);
+      for (b.x = x0; b.x < x1; b.x += w) blit(b);
     }
   }
 }

@@ -1,6 +1,9 @@
 // The canvas itself: drawing state, clearing, and the offscreen images with their targeting.
 #include "engine/gfx/canvas.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/gfx/raster.hpp"
 
 namespace glacimo {
@@ -27,7 +30,32 @@ void Canvas::reset_draw_state() {
 }
 
 void Canvas::clear(Color c, double alpha) {
-  target().fill({c.r, c.g, c.b, std::uint8_t(raster::opacity255(alpha))});
+  const unsigned a = raster::opacity255(alpha);
+  // One row filled, then copied down: a copy of the frame's size instead of a pixel loop.
+  Image& img = target();
+  if (img.empty()) return;
+  Pixel* first = img.row(0);
+  std::fill_n(first, img.width(), Pixel{c.r, c.g, c.b, std::uint8_t(a)});
+  for (int y = 1; y < img.height(); ++y)
+    std::memcpy(img.row(y), first, sizeof(Pixel) * size_t(img.width()));
+  // A clear replaces what was there: recorded as an opaque fill when it is one.
+  if (a == 255) record_fill(0, 0, target().width() - 1, target().height() - 1, c, a);
+}
+
+void Canvas::blit(const raster::Blit& b) {
+  Image& dst = target();
+  raster::blit(dst, b);
+  if (log_ != nullptr && target_ == kNoSurface) log_->push_back({.blit = b});
+}
+
+void Canvas::record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha) {
+  if (log_ == nullptr || target_ != kNoSurface) return;
+  raster::DrawOp op;
+  op.fill = true;
+  op.x0 = x0, op.y0 = y0, op.x1 = x1, op.y1 = y1;
+  op.colour = c;
+  op.alpha = alpha;
+  log_->push_back(op);
 }
 
 SurfaceId Canvas::create_surface(int width, int height) {
@@ -90,7 +118,7 @@ void Canvas::draw_surface(SurfaceId id, double x, double y, double xscale, doubl
   b.paint = raster::Paint::Tinted;
   b.colour = tint;
   b.alpha = raster::opacity255(alpha);
-  raster::blit(target(), b);
+  blit(b);
 }
 
 }  // namespace glacimo

@@ -21,6 +21,11 @@
 
 namespace glacimo {
 
+namespace raster {
+struct Blit;
+struct DrawOp;
+}  // namespace raster
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
@@ -93,6 +98,9 @@ class Canvas {
   // --- Whole target ----------------------------------------------------------------
   void clear(Color c, double alpha = 1);  // fills the current target, ignoring the offset
   void draw_backdrop(const Backdrop& b, bool foreground);  // the layers of one kind
+  // Whether the backdrop's layers behind the entities hide every pixel of the target, so
+  // that clearing it first would be wasted.
+  bool backdrop_covers(const Backdrop& b) const;
 
   // --- Sprites ---------------------------------------------------------------------
   void draw_sprite(const Sprite& s, double x, double y, const SpriteStyle& style = {});
@@ -137,8 +145,15 @@ class Canvas {
   // Loses every offscreen image, as a backend would on a lost graphics context.
   void lose_surfaces();
 
+  // Every later drawing step into the frame is also appended to `log` (nullptr stops it), so
+  // that a frame can be replayed through another renderer and compared.
+  void record_into(std::vector<raster::DrawOp>* log) { log_ = log; }
+
  private:
   Image& target();
+  // Draws into the current target, recording the step when it goes into the frame.
+  void blit(const raster::Blit& b);
+  void record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha);
 
   Image frame_;
   SurfaceId target_ = kNoSurface;  // kNoSurface: the frame
@@ -152,6 +167,7 @@ class Canvas {
   const Font* font_ = nullptr;
   // Indexed by id; ids are never reused, so a stale id stays dead. nullptr: freed or lost.
   std::vector<std::unique_ptr<Image>> surfaces_;
+  std::vector<raster::DrawOp>* log_ = nullptr;
 };
 
 // Restores colour, opacity and alignment when it goes out of scope, so a drawing step that

@@ -92,6 +92,7 @@ void Canvas::draw_rect(double x1, double y1, double x2, double y2, Color c, doub
   int h = ink.img.height();
   if (!outline || b - t < 2) {
     for (int y = std::max(t, 0); y <= std::min(b, h - 1); ++y) ink.span(l, r, y);
+    record_fill(l, t, r, b, c, ink.a);
     return;
   }
   ink.span(l, r, t);

@@ -8,9 +8,11 @@ namespace glacimo {
 namespace {
 
 raster::Blit sprite_blit(const Sprite& s, double x, double y, const SpriteStyle& st) {
-  const Image& f = s.frame(st.frame);
+  const int i = s.frame_number(st.frame);
+  const Image& f = s.frames[size_t(i)];
   raster::Blit b;
   b.src = &f;
+  b.spans = s.frame_spans(i);
   b.src_w = f.width();
   b.src_h = f.height();
   b.x = raster::snap(x);
@@ -31,7 +33,7 @@ void Canvas::draw_sprite(const Sprite& s, double x, double y, const SpriteStyle&
   raster::Blit b = sprite_blit(s, x - off_x_, y - off_y_, style);
   b.paint = raster::Paint::Tinted;
   b.colour = style.tint;
-  raster::blit(target(), b);
+  blit(b);
 }
 
 void Canvas::draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
@@ -40,7 +42,7 @@ void Canvas::draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
   raster::Blit b = sprite_blit(s, x - off_x_, y - off_y_, style);
   b.paint = raster::Paint::Flat;
   b.colour = colour;
-  raster::blit(target(), b);
+  blit(b);
 }
 
 }  // namespace glacimo

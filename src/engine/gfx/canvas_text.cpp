@@ -128,7 +128,7 @@ void Canvas::draw_text(double x, double y, std::string_view text, double xscale,
       b.src_w = std::min(g->width, g->image.width());
       b.src_h = g->image.height();
       b.x = raster::snap(left + pen * xscale);
-      raster::blit(dst, b);
+      blit(b);
       pen += g->width;
     }
   }

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace glacimo::raster {
 namespace {
@@ -32,7 +37,95 @@ void visible(int base, int step, int n, int limit, int& i0, int& i1) {
   }
 }
 
-// Unscaled and unrotated, possibly mirrored either way: straight row copies.
+// x / 255 rounded down, exact for x up to 65534, in a form the compiler can vectorise.
+inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// n source pixels over n target pixels that are all fully opaque, with the drawing opacity
+// (and tint) applied: blend()'s opaque-target case, without branches, so that wide runs
+// (the backdrop's half-transparent layers) go several pixels at a time. A source pixel of
+// opacity 0 leaves its target as it was and one of 255 replaces it, exactly as blend() does.
+template <bool Tint>
+void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
+  int i = 0;
+#ifdef __SSE2__
+  // Two pixels per register in 16-bit lanes; every intermediate stays below 65535.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+  const __m128i k255 = _mm_set1_epi16(255), opacity = _mm_set1_epi16(short(alpha));
+  const __m128i tint = _mm_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255);
+  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
+  auto div255v = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  auto two = [&](__m128i src, __m128i dst) {
+    if constexpr (Tint) src = div255v(_mm_add_epi16(_mm_mullo_epi16(src, tint), half));
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+    __m128i a = div255v(_mm_add_epi16(_mm_mullo_epi16(sa, opacity), half));
+    __m128i inv = _mm_sub_epi16(k255, a);
+    __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, inv)), half);
+    return div255v(sum);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    // The target stays fully opaque, as blend() leaves it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha_lanes));
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned a = div255(s[i].a * alpha + 127), inv = 255 - a;
+    unsigned r = s[i].r, g = s[i].g, b = s[i].b;
+    if constexpr (Tint) {
+      r = div255(r * c.r + 127), g = div255(g * c.g + 127), b = div255(b * c.b + 127);
+    }
+    d[i].r = std::uint8_t(div255(r * a + d[i].r * inv + 127));
+    d[i].g = std::uint8_t(div255(g * a + d[i].g * inv + 127));
+    d[i].b = std::uint8_t(div255(b * a + d[i].b * inv + 127));
+  }
+}
+
+bool all_opaque(const Pixel* d, int n) {
+  unsigned all = 255;
+  for (int i = 0; i < n; ++i) all &= d[i].a;
+  return all == 255;
+}
+
+// One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
+// when mirrored.
+template <Paint P>
+inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
+  if (opaque && b.alpha == 255) {
+    if constexpr (P == Paint::Plain) {
+      std::memcpy(d, s, sizeof(Pixel) * size_t(n));
+      return;
+    } else if constexpr (P == Paint::Flat) {
+      std::fill(d, d + n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      return;
+    }
+  }
+  if constexpr (P != Paint::Flat) {
+    if (n >= 8 && all_opaque(d, n)) {
+      blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+}
+
+template <Paint P>
+inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
+  if (opaque && b.alpha == 255 && P == Paint::Plain) {
+    for (int i = 0; i < n; ++i) d[-i] = s[i];
+    return;
+  }
+  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], b.colour, b.alpha);
+}
+
+// Unscaled and unrotated, possibly mirrored either way: straight row copies, run by run when
+// the picture has a run table (transparent pixels are never visited).
 template <Paint P>
 void copy_rows(Image& dst, const Blit& b) {
   int sx = b.xscale > 0 ? 1 : -1, sy = b.yscale > 0 ? 1 : -1;
@@ -42,13 +135,27 @@ void copy_rows(Image& dst, const Blit& b) {
   int i0, i1, j0, j1;
   visible(left, sx, b.src_w, dst.width(), i0, i1);
   visible(top, sy, b.src_h, dst.height(), j0, j1);
+  if (i0 >= i1) return;
+  const RowSpans* spans = b.spans != nullptr && b.spans->fits(*b.src) ? b.spans : nullptr;
   for (int j = j0; j < j1; ++j) {
     const Pixel* s = b.src->row(j);
     Pixel* d = dst.row(top + sy * j);
-    if (sx > 0) {
-      for (int i = i0; i < i1; ++i) put<P>(d[left + i], s[i], b.colour, b.alpha);
-    } else {
-      for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+    if (spans == nullptr) {
+      if (sx > 0) {
+        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
+      } else {
+        for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
+      }
+      continue;
+    }
+    for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
+      const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
+      if (a >= e) continue;
+      if (sx > 0) {
+        run_forward<P>(d + left + a, s + a, e - a, r->opaque, b);
+      } else {
+        run_mirrored<P>(d + left - a, s + a, e - a, r->opaque, b);
+      }
     }
   }
 }
@@ -70,6 +177,10 @@ void turn(double degrees, double& c, double& s) {
     c = std::cos(r), s = std::sin(r);
   }
 }
+
+// Widest target the column table of unrotated scaled drawing serves (wider ones map each
+// pixel as rotated drawing does).
+constexpr int kMaxColumns = 2048;
 
 template <Paint P>
 void map_back(Image& dst, const Blit& b, double c, double s) {
@@ -94,6 +205,32 @@ void map_back(Image& dst, const Blit& b, double c, double s) {
   int x0 = int(fx0), x1 = int(fx1), y0 = int(fy0), y1 = int(fy1);
   double du = c / xs, dv = s / ys;  // source step per target pixel to the right
   double w = b.src_w, h = b.src_h;
+  if (s == 0 && x1 - x0 <= kMaxColumns) {
+    // Unrotated: the source column depends on the target column only and the row on the
+    // target row only, so each is worked out once (the same arithmetic as below, so the
+    // same pixels) and a large scaled picture (the closing skull) costs little per pixel.
+    int column[kMaxColumns];
+    {
+      const double dx = x0 + 0.5 - b.x;
+      const double u0 = (dx * c - (y0 + 0.5 - b.y) * s) / xs + b.origin_x;
+      for (int x = x0; x < x1; ++x) {
+        const double u = u0 + (x - x0) * du;
+        column[x - x0] = u < 0 || u >= w ? -1 : int(u);
+      }
+    }
+    for (int y = y0; y < y1; ++y) {
+      const double dx = x0 + 0.5 - b.x, dy = y + 0.5 - b.y;
+      const double v = (dx * s + dy * c) / ys + b.origin_y;
+      if (v < 0 || v >= h) continue;
+      const Pixel* src = b.src->row(int(v));
+      Pixel* d = dst.row(y);
+      for (int x = x0; x < x1; ++x) {
+        const int u = column[x - x0];
+        if (u >= 0) put<P>(d[x], src[u], b.colour, b.alpha);
+      }
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     double dx = x0 + 0.5 - b.x, dy = y + 0.5 - b.y;
     double u0 = (dx * c - dy * s) / xs + b.origin_x;

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/color.hpp"
 #include "engine/gfx/image.hpp"
+#include "engine/gfx/spans.hpp"
 
 namespace glacimo::raster {
 
@@ -62,11 +63,12 @@ enum class Paint { Plain, Tinted, Flat };
 
 struct Blit {
   const Image* src = nullptr;
-  int src_w = 0, src_h = 0;        // the part of src used, from its top-left corner
-  int x = 0, y = 0;                // where the origin lands, in target pixels
-  int origin_x = 0, origin_y = 0;  // in source pixels
-  double xscale = 1, yscale = 1;   // about the origin; negative mirrors
-  double angle = 0;                // degrees counter-clockwise on screen
+  const RowSpans* spans = nullptr;  // src's run table, if it has one
+  int src_w = 0, src_h = 0;         // the part of src used, from its top-left corner
+  int x = 0, y = 0;                 // where the origin lands, in target pixels
+  int origin_x = 0, origin_y = 0;   // in source pixels
+  double xscale = 1, yscale = 1;    // about the origin; negative mirrors
+  double angle = 0;                 // degrees counter-clockwise on screen
   Paint paint = Paint::Plain;
   Color colour = kWhite;  // the tint or the silhouette colour
   unsigned alpha = 255;   // 0..255
@@ -75,5 +77,15 @@ struct Blit {
 // Draws b.src into dst. Unscaled, unrotated drawing copies rows directly; anything else maps
 // each target pixel centre back into the source (nearest neighbour), so nothing has holes.
 void blit(Image& dst, const Blit& b);
+
+// One drawing step into the frame as a recorder sees it (see Canvas::record_into): an image
+// drawn, or a rectangle of target pixels x0..x1, y0..y1 (inclusive) filled in one colour.
+struct DrawOp {
+  bool fill = false;
+  Blit blit;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  Color colour = kWhite;
+  unsigned alpha = 255;
+};
 
 }  // namespace glacimo::raster

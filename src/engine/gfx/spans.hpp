@@ -1,0 +1,40 @@
+// The runs of visible pixels of a picture, row by row, worked out once when the picture is
+// loaded: drawing copies the opaque runs whole and never looks at the transparent ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/gfx/image.hpp"
+
+namespace glacimo::raster {
+
+struct Span {
+  std::uint16_t x = 0, n = 0;  // first column and length
+  bool opaque = false;         // every pixel of the run fully opaque
+};
+
+class RowSpans {
+ public:
+  RowSpans() = default;
+  explicit RowSpans(const Image& img);
+  // Whether the table was made from this very picture: a copied or replaced picture has
+  // pixels of its own, so a stale table is never used for it (it is drawn pixel by pixel).
+  bool fits(const Image& img) const {
+    return img.data() == pixels_ && img.width() == w_ && img.height() == h_;
+  }
+  const Span* begin(int y) const { return spans_.data() + first_[std::size_t(y)]; }
+  const Span* end(int y) const { return spans_.data() + first_[std::size_t(y) + 1]; }
+  // Every pixel of the picture fully opaque: it hides whatever it is drawn over.
+  bool all_opaque() const { return all_opaque_; }
+
+ private:
+  const Pixel* pixels_ = nullptr;
+  int w_ = -1, h_ = -1;
+  bool all_opaque_ = false;
+  std::vector<Span> spans_;
+  std::vector<std::uint32_t> first_;  // row y's runs are first_[y] .. first_[y + 1]
+};
+
+}  // namespace glacimo::raster
