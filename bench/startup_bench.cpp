@@ -16,7 +16,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto assets = std::make_unique<Assets>();
     auto platform = std::make_unique<HeadlessPlatform>();
-    assets->load_bundled();
+    assets->load_bundled(MusicRendering::kInBackground);
     auto game = std::make_unique<Game>(platform.get(), assets.get());
     add_game_screens(*game);
     game->world().start_screen(kStartScreen);
@@ -35,7 +35,7 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_LoadAssets(benchmark::State& state) {
   for (auto _ : state) {
     auto assets = std::make_unique<Assets>();
-    assets->load_bundled();
+    assets->load_bundled(MusicRendering::kInBackground);
     benchmark::DoNotOptimize(assets.get());
     state.PauseTiming();
     assets.reset();

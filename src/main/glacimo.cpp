@@ -10,7 +10,7 @@ int main() {
   using namespace glacimo;
   Assets assets;
   try {
-    assets.load_bundled();
+    assets.load_bundled(MusicRendering::kInBackground);  // ready long before the first run
   } catch (const AssetError& e) {
     std::fprintf(stderr, "glacimo: %s\n", e.what());
     return 1;
