@@ -227,6 +227,8 @@ TEST_F(FolderStorageTest, ABatchIsWrittenWholeAndEveryLookSeesIt) {
     ASSERT_TRUE(leaving.write("objectives", std::string(5000, 'o')));
   }
   EXPECT_EQ(on_disk(store_.path("objectives")), std::string(5000, 'o'));
+  // The other storage's batch is its own: look at the disk once it has settled.
+  EXPECT_TRUE(store_.settle());
   EXPECT_EQ(on_disk(store_.path("data")), "newest data");
 }
 
