@@ -108,6 +108,10 @@ class Canvas {
   // outline pass, dark pause picture), transformed like draw_sprite.
   void draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
                         const SpriteStyle& style = {});
+  // The frame's one-pixel outline in one colour, unscaled and unturned: the pixels its
+  // silhouette covers when moved one pixel left, right, up and down. Filled in one pass from the
+  // frame's baked outline; a frame with half-transparent pixels draws the four silhouettes.
+  void draw_sprite_outline(const Sprite& s, double x, double y, Color colour, double frame = 0);
 
   // --- Shapes (drawing colour and opacity unless given) ----------------------------
   // Rectangle with corners (x1, y1) and (x2, y2), both inclusive as in the pixel grid.

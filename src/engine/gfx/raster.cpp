@@ -102,7 +102,7 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
       std::memcpy(d, s, sizeof(Pixel) * size_t(n));
       return;
     } else if constexpr (P == Paint::Flat) {
-      std::fill(d, d + n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
       return;
     }
   }
@@ -256,6 +256,29 @@ void run(Image& dst, const Blit& b) {
 }
 
 }  // namespace
+
+void fill_pixels(Pixel* d, int n, Pixel p) {
+  std::uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(int(v));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+#endif
+  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
+}
+
+void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
+  const Pixel p{c.r, c.g, c.b, 255};
+  const int j0 = std::max(0, -top), j1 = std::min(t.rows(), dst.height() - top);
+  for (int j = j0; j < j1; ++j) {
+    Pixel* d = dst.row(top + j);
+    for (const Span* r = t.begin(j); r != t.end(j); ++r) {
+      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, dst.width());
+      if (a < e) fill_pixels(d + a, e - a, p);
+    }
+  }
+}
 
 void blit(Image& dst, const Blit& b) {
   if (!b.src || b.alpha == 0 || b.src_w <= 0 || b.src_h <= 0) return;
