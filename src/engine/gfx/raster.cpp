@@ -10,6 +10,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace glacimo::raster {
 namespace {
@@ -87,10 +90,60 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
   }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLACIMO_AVX2 1
+// blend_over_opaque<false> at full drawing opacity, four pixels per register on processors
+// that have the wider registers: the same arithmetic, so the same pixels.
+__attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel* s, int n) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
+  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
+      const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      const __m256i inv = _mm256_sub_epi16(k255, a);
+      const __m256i x = _mm256_add_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half);
+      out[k] =
+          _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes));
+  }
+  return i;
+}
+
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+// A plain picture over opaque target pixels at full drawing opacity.
+void plain_over_opaque(Pixel* d, const Pixel* s, int n) {
+  int done = 0;
+#ifdef GLACIMO_AVX2
+  if (n >= 8 && has_avx2()) done = plain_over_opaque_avx2(d, s, n);
+#endif
+  blend_over_opaque<false>(d + done, s + done, n - done, kWhite, 255);
+}
+
 bool all_opaque(const Pixel* d, int n) {
-  unsigned all = 255;
-  for (int i = 0; i < n; ++i) all &= d[i].a;
-  return all == 255;
+  std::uint32_t all = ~0u;
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t v;
+    std::memcpy(&v, d + i, sizeof v);
+    all &= v;
+  }
+  Pixel p;
+  std::memcpy(static_cast<void*>(&p), &all, sizeof p);
+  return p.a == 255;
 }
 
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
@@ -107,8 +160,12 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
     }
   }
   if constexpr (P != Paint::Flat) {
-    if (n >= 8 && all_opaque(d, n)) {
-      blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+    if (all_opaque(d, n)) {
+      if (P == Paint::Plain && b.alpha == 255) {
+        plain_over_opaque(d, s, n);
+      } else {
+        blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+      }
       return;
     }
   }
@@ -266,6 +323,15 @@ void fill_pixels(Pixel* d, int n, Pixel p) {
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
 #endif
   for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
+}
+
+void fill_image(Image& img, Pixel p) {
+  if (img.empty()) return;
+  // One row filled, then copied down: a copy of the image's size instead of a pixel loop.
+  Pixel* first = img.row(0);
+  fill_pixels(first, img.width(), p);
+  for (int y = 1; y < img.height(); ++y)
+    std::memcpy(static_cast<void*>(img.row(y)), first, sizeof(Pixel) * size_t(img.width()));
 }
 
 void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {

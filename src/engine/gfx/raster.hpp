@@ -84,6 +84,8 @@ void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c);
 
 // n pixels set to p, several at a time.
 void fill_pixels(Pixel* d, int n, Pixel p);
+// Every pixel of the image set to p.
+void fill_image(Image& img, Pixel p);
 
 // One drawing step into the frame as a recorder sees it (see Canvas::record_into): an image
 // drawn, a rectangle of target pixels x0..x1, y0..y1 (inclusive) filled in one colour, or the
