@@ -7,7 +7,9 @@
 //   BM_WholeFrame     p50_us: the world's whole drawing pass; floors: p50 in frame copies;
 //                     sprites300_sdl_us and vs_sdl300: SDL drawing 300 plain 16 x 16 sprites,
 //                     and the frame's cost as a share of that
-//   BM_Backdrop       p50_us and floors: the clear and the backdrop's layers behind and in front
+//   BM_Backdrop       p50_us and floors: the clear and the backdrop's layers behind and in front;
+//                     behind_us and front_us: the two parts alone (behind: the composed
+//                     picture copied, as in every frame where no layer moved a whole pixel)
 //   BM_RecordedFrame  ours_us, sdl_us, ratio: the frame's recorded drawing steps replayed
 //                     through our blitter and through SDL (shapes other than filled rectangles
 //                     are not replayed: skipped counts them)
@@ -323,6 +325,17 @@ void BM_Backdrop(benchmark::State& state) {
     });
   state.counters["p50_us"] = us;
   state.counters["floors"] = us / frame_copy_us();
+  {
+    state.counters["behind_us"] = p50(2000, [&] {
+      if (!c.backdrop_covers(b)) c.clear(b.clear);
+      c.draw_backdrop(b, false);
+      benchmark::DoNotOptimize(c.frame().data());
+    });
+    state.counters["front_us"] = p50(2000, [&] {
+      c.draw_backdrop(b, true);
+      benchmark::DoNotOptimize(c.frame().data());
+    });
+  }
 }
 BENCHMARK(BM_Backdrop)->ArgName("episode")->DenseRange(1, 4)->Iterations(4);
 

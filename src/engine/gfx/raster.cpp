@@ -194,17 +194,24 @@ void copy_rows(Image& dst, const Blit& b) {
   visible(top, sy, b.src_h, dst.height(), j0, j1);
   if (i0 >= i1) return;
   const RowSpans* spans = b.spans != nullptr && b.spans->fits(*b.src) ? b.spans : nullptr;
-  for (int j = j0; j < j1; ++j) {
-    const Pixel* s = b.src->row(j);
-    Pixel* d = dst.row(top + sy * j);
-    if (spans == nullptr) {
+  if (spans == nullptr) {
+    for (int j = j0; j < j1; ++j) {
+      const Pixel* s = b.src->row(j);
+      Pixel* d = dst.row(top + sy * j);
       if (sx > 0) {
         run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
       } else {
         for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
       }
-      continue;
     }
+    return;
+  }
+  const std::vector<std::uint32_t>& rows = spans->busy_rows();
+  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(j0));
+       it != rows.end() && int(*it) < j1; ++it) {
+    const int j = int(*it);
+    const Pixel* s = b.src->row(j);
+    Pixel* d = dst.row(top + sy * j);
     for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
       const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
       if (a >= e) continue;
@@ -337,7 +344,10 @@ void fill_image(Image& img, Pixel p) {
 void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
   const Pixel p{c.r, c.g, c.b, 255};
   const int j0 = std::max(0, -top), j1 = std::min(t.rows(), dst.height() - top);
-  for (int j = j0; j < j1; ++j) {
+  const std::vector<std::uint32_t>& rows = t.busy_rows();
+  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(std::max(j0, 0)));
+       it != rows.end() && int(*it) < j1; ++it) {
+    const int j = int(*it);
     Pixel* d = dst.row(top + j);
     for (const Span* r = t.begin(j); r != t.end(j); ++r) {
       const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, dst.width());

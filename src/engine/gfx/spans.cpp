@@ -29,6 +29,13 @@ RowSpans::RowSpans(const Image& img) : pixels_(img.data()), w_(img.width()), h_(
     }
   }
   first_.push_back(std::uint32_t(spans_.size()));
+  find_busy_rows();
+}
+
+void RowSpans::find_busy_rows() {
+  busy_rows_.clear();
+  for (int y = 0; y < rows(); ++y)
+    if (begin(y) != end(y)) busy_rows_.push_back(std::uint32_t(y));
 }
 
 RowSpans RowSpans::outline_of(const Image& img) {
@@ -60,6 +67,7 @@ RowSpans RowSpans::outline_of(const Image& img) {
     }
   }
   t.first_.push_back(std::uint32_t(t.spans_.size()));
+  t.find_busy_rows();
   return t;
 }
 

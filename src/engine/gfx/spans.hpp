@@ -36,6 +36,8 @@ class RowSpans {
   int rows() const { return int(first_.size()) - 1; }
   const Span* begin(int y) const { return spans_.data() + first_[std::size_t(y)]; }
   const Span* end(int y) const { return spans_.data() + first_[std::size_t(y) + 1]; }
+  // The rows that have runs, in order: a sparse picture (snowflakes) visits only those.
+  const std::vector<std::uint32_t>& busy_rows() const { return busy_rows_; }
   // Every pixel of the picture fully opaque: it hides whatever it is drawn over.
   bool all_opaque() const { return all_opaque_; }
   // No pixel of the picture half-transparent: each is fully opaque or fully transparent.
@@ -48,6 +50,8 @@ class RowSpans {
   bool two_level_ = false;
   std::vector<Span> spans_;
   std::vector<std::uint32_t> first_;  // row y's runs are first_[y] .. first_[y + 1]
+  std::vector<std::uint32_t> busy_rows_;
+  void find_busy_rows();
 };
 
 }  // namespace glacimo::raster
