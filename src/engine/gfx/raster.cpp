@@ -92,11 +92,13 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GLACIMO_AVX2 1
-// blend_over_opaque<false> at full drawing opacity, four pixels per register on processors
-// that have the wider registers: the same arithmetic, so the same pixels.
-__attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel* s, int n) {
+// blend_over_opaque<false>, four pixels per register on processors that have the wider
+// registers: the same arithmetic, so the same pixels. Returns how many pixels it did.
+__attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel* s, int n,
+                                                           unsigned alpha) {
   const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
   const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
+  const __m256i opacity = _mm256_set1_epi16(short(alpha));
   const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -106,7 +108,12 @@ __attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel
     for (int k = 0; k < 2; ++k) {
       const __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
       const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
-      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      if (alpha != 255) {
+        const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half);
+        a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                              8);
+      }
       const __m256i inv = _mm256_sub_epi16(k255, a);
       const __m256i x = _mm256_add_epi16(
           _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half);
@@ -125,13 +132,13 @@ bool has_avx2() {
 }
 #endif
 
-// A plain picture over opaque target pixels at full drawing opacity.
-void plain_over_opaque(Pixel* d, const Pixel* s, int n) {
+// A plain picture over opaque target pixels.
+void plain_over_opaque(Pixel* d, const Pixel* s, int n, unsigned alpha) {
   int done = 0;
 #ifdef GLACIMO_AVX2
-  if (n >= 8 && has_avx2()) done = plain_over_opaque_avx2(d, s, n);
+  if (n >= 8 && has_avx2()) done = plain_over_opaque_avx2(d, s, n, alpha);
 #endif
-  blend_over_opaque<false>(d + done, s + done, n - done, kWhite, 255);
+  blend_over_opaque<false>(d + done, s + done, n - done, kWhite, alpha);
 }
 
 bool all_opaque(const Pixel* d, int n) {
@@ -160,9 +167,14 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
     }
   }
   if constexpr (P != Paint::Flat) {
+    // A few pixels (a snowflake's arm) cost less one by one than setting up the wide path.
+    if (n < 4) {
+      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+      return;
+    }
     if (all_opaque(d, n)) {
-      if (P == Paint::Plain && b.alpha == 255) {
-        plain_over_opaque(d, s, n);
+      if (P == Paint::Plain) {
+        plain_over_opaque(d, s, n, b.alpha);
       } else {
         blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
       }
