@@ -7,7 +7,9 @@
 //   BM_WholeFrame     p50_us: the world's whole drawing pass; floors: p50 in frame copies;
 //                     sprites300_sdl_us and vs_sdl300: SDL drawing 300 plain 16 x 16 sprites,
 //                     and the frame's cost as a share of that
-//   BM_Backdrop       p50_us and floors: the clear and the backdrop's layers behind and in front
+//   BM_Backdrop       p50_us and floors: the clear and the backdrop's layers behind and in front;
+//                     behind_us and front_us: the two parts alone (behind: the composed
+//                     picture copied, as in every frame where no layer moved a whole pixel)
 //   BM_RecordedFrame  ours_us, sdl_us, ratio: the frame's recorded drawing steps replayed
 //                     through our blitter and through SDL (shapes other than filled rectangles
 //                     are not replayed: skipped counts them)
@@ -136,10 +138,24 @@ class SdlRenderer {
     return t;
   }
 
+  // A run table as a picture: opaque where the table has runs.
+  const Image* mask(const raster::RowSpans* spans) {
+    std::unique_ptr<Image>& m = masks_[spans];
+    if (m) return m.get();
+    int w = 0;
+    for (int y = 0; y < spans->rows(); ++y)
+      for (const raster::Span* r = spans->begin(y); r != spans->end(y); ++r)
+        w = std::max(w, r->x + r->n);
+    m = std::make_unique<Image>(std::max(w, 1), std::max(spans->rows(), 1));
+    raster::fill_spans(*m, *spans, 0, 0, kWhite);
+    return m.get();
+  }
+
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::map<std::pair<const Image*, bool>, SDL_Texture*> textures_;
+  std::map<const raster::RowSpans*, std::unique_ptr<Image>> masks_;
 };
 
 // A recorded step in SDL's terms, worked out before timing.
@@ -162,6 +178,15 @@ std::vector<SdlOp> to_sdl(SdlRenderer& sdl, const std::vector<raster::DrawOp>& o
     s.alpha = op.alpha;
     if (op.fill) {
       s.dst = {op.x0, op.y0, op.x1 - op.x0 + 1, op.y1 - op.y0 + 1};
+      out.push_back(s);
+      continue;
+    }
+    if (op.spans != nullptr) {
+      // A baked outline: SDL draws it as a picture of its runs.
+      const Image* mask = sdl.mask(op.spans);
+      s.texture = sdl.texture(mask, true);
+      s.src = {0, 0, mask->width(), mask->height()};
+      s.dst = {op.x0, op.y0, mask->width(), mask->height()};
       out.push_back(s);
       continue;
     }
@@ -300,6 +325,17 @@ void BM_Backdrop(benchmark::State& state) {
     });
   state.counters["p50_us"] = us;
   state.counters["floors"] = us / frame_copy_us();
+  {
+    state.counters["behind_us"] = p50(2000, [&] {
+      if (!c.backdrop_covers(b)) c.clear(b.clear);
+      c.draw_backdrop(b, false);
+      benchmark::DoNotOptimize(c.frame().data());
+    });
+    state.counters["front_us"] = p50(2000, [&] {
+      c.draw_backdrop(b, true);
+      benchmark::DoNotOptimize(c.frame().data());
+    });
+  }
 }
 BENCHMARK(BM_Backdrop)->ArgName("episode")->DenseRange(1, 4)->Iterations(4);
 
@@ -321,6 +357,8 @@ void BM_RecordedFrame(benchmark::State& state) {
           for (int y = std::max(op.y0, 0); y <= std::min(op.y1, kViewHeight - 1); ++y)
             for (int x = std::max(op.x0, 0); x <= std::min(op.x1, kViewWidth - 1); ++x)
               raster::blend(frame.row(y)[x], op.colour.r, op.colour.g, op.colour.b, op.alpha);
+        } else if (op.spans != nullptr) {
+          raster::fill_spans(frame, *op.spans, op.x0, op.y0, op.colour);
         } else {
           raster::blit(frame, op.blit);
         }

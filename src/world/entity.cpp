@@ -13,15 +13,10 @@ bool objEntity::in_visible_band(double below) const {
 }
 
 void objDrawer::on_draw(Canvas& canvas) {
-  // The silhouette uses the stored picture unchanged: no mirroring, scaling or rotation.
-  static constexpr double kNudges[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  // The outline uses the stored picture unchanged: no mirroring, scaling or rotation.
   world().each<objEntity>([&](objEntity& e) {
     if (!e.outline || !e.visible || e.sprite == nullptr || e.sprite->frame_count() == 0) return;
-    SpriteStyle style;
-    style.frame = e.image_index;
-    for (const auto& n : kNudges)
-      canvas.draw_sprite_flat(*e.sprite, e.x + n[0] + x_offset, e.y + n[1] + y_offset, kBlack,
-                              style);
+    canvas.draw_sprite_outline(*e.sprite, e.x + x_offset, e.y + y_offset, kBlack, e.image_index);
   });
   // The solids carry outline pictures of their own, drawn in their own colours.
   world().each<objSolid>([&](objSolid& s) {

@@ -155,6 +155,7 @@ void Assets::load(std::span<const BundledAsset> files, MusicRendering rendering)
       }
     } else if (under(f.path, "fonts/")) {
       for (auto& g : asset_text::parse_fonts_at(name, f.text, fresh.palette_)) {
+        g.font.build_tables();
         add_unique(fresh.fonts_, font_files, "font", name, g.line, std::move(g.font));
       }
     } else if (f.path == "sounds.txt") {
@@ -224,7 +225,10 @@ void Assets::add_sprite(Sprite s) {
   s.build_tables();
   sprites_.insert_or_assign(std::string(s.name), std::move(s));
 }
-void Assets::add_font(Font f) { fonts_.insert_or_assign(std::string(f.name), std::move(f)); }
+void Assets::add_font(Font f) {
+  f.build_tables();
+  fonts_.insert_or_assign(std::string(f.name), std::move(f));
+}
 void Assets::add_sound(SoundBuffer s) {
   sounds_.insert_or_assign(std::string(s.name), std::move(s));
 }

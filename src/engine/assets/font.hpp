@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/gfx/image.hpp"
+#include "engine/gfx/spans.hpp"
 
 namespace glacimo {
 
 struct Glyph {
   Image image;    // the glyph's cell, full line height; only its first `width` columns are used
   int width = 0;  // advance in pixels before the font's extra spacing
+  raster::RowSpans spans;  // the cell's runs of visible pixels, made by Font::build_tables()
 };
 
 struct Font {
@@ -28,6 +30,10 @@ struct Font {
     if (code < kFirstChar || code > kLastChar) code = '?';
     const Glyph& g = glyphs[size_t(code - kFirstChar)];
     return g.image.empty() && code != ' ' ? nullptr : &g;
+  }
+  // Each glyph's run table, once the glyphs are final.
+  void build_tables() {
+    for (Glyph& g : glyphs) g.spans = raster::RowSpans(g.image);
   }
 };
 

@@ -24,6 +24,8 @@ struct Sprite {
   // Each frame's runs of visible pixels, made by build_tables() once the frames are final; a
   // sprite without them draws the same, pixel by pixel.
   std::vector<raster::RowSpans> spans;
+  // Each frame's baked outline, made the first time the outline pass draws that frame.
+  mutable std::vector<raster::RowSpans> outlines;
 
   int frame_count() const { return static_cast<int>(frames.size()); }
   // The frame number for a (possibly fractional, possibly out-of-range) animation index, wrapped.
@@ -40,8 +42,19 @@ struct Sprite {
     if (size_t(i) >= spans.size() || !spans[size_t(i)].fits(frames[size_t(i)])) return nullptr;
     return &spans[size_t(i)];
   }
+  // The frame's outline as one table, or nullptr when the frame has half-transparent pixels
+  // (four silhouettes over each other darken those more than one outline would).
+  const raster::RowSpans* frame_outline(int i) const {
+    const raster::RowSpans* own = frame_spans(i);
+    if (own == nullptr || !own->two_level()) return nullptr;
+    if (outlines.size() != frames.size()) outlines.assign(frames.size(), {});
+    raster::RowSpans& o = outlines[size_t(i)];
+    if (!o.fits(frames[size_t(i)])) o = raster::RowSpans::outline_of(frames[size_t(i)]);
+    return &o;
+  }
   void build_tables() {
     spans.clear();
+    outlines.clear();
     for (const Image& f : frames) spans.emplace_back(f);
   }
 };

@@ -17,7 +17,10 @@ constexpr int kMaxSurfaceSide = 8192;
 Canvas::Canvas(int width, int height) : frame_(width, height, opaque(kBlack)) {}
 
 Image& Canvas::target() {
-  if (target_ == kNoSurface) return frame_;
+  if (target_ == kNoSurface) {
+    settle_clear();
+    return frame_;
+  }
   Image* img = surfaces_[size_t(target_)].get();
   return img ? *img : sink_;
 }
@@ -31,15 +34,22 @@ void Canvas::reset_draw_state() {
 
 void Canvas::clear(Color c, double alpha) {
   const unsigned a = raster::opacity255(alpha);
-  // One row filled, then copied down: a copy of the frame's size instead of a pixel loop.
-  Image& img = target();
-  if (img.empty()) return;
-  Pixel* first = img.row(0);
-  std::fill_n(first, img.width(), Pixel{c.r, c.g, c.b, std::uint8_t(a)});
-  for (int y = 1; y < img.height(); ++y)
-    std::memcpy(img.row(y), first, sizeof(Pixel) * size_t(img.width()));
+  const Pixel p{c.r, c.g, c.b, std::uint8_t(a)};
+  if (target_ == kNoSurface) {
+    clear_owed_ = true;
+    owed_clear_ = p;
+  } else {
+    raster::fill_image(target(), p);
+  }
   // A clear replaces what was there: recorded as an opaque fill when it is one.
-  if (a == 255) record_fill(0, 0, target().width() - 1, target().height() - 1, c, a);
+  const Image& img = target_ == kNoSurface ? frame_ : target();
+  if (a == 255) record_fill(0, 0, img.width() - 1, img.height() - 1, c, a);
+}
+
+void Canvas::settle_clear() const {
+  if (!clear_owed_) return;
+  clear_owed_ = false;
+  raster::fill_image(frame_, owed_clear_);
 }
 
 void Canvas::blit(const raster::Blit& b) {

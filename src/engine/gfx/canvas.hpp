@@ -69,8 +69,14 @@ class Canvas {
 
   int width() const { return frame_.width(); }
   int height() const { return frame_.height(); }
-  const Image& frame() const { return frame_; }
-  Image& frame() { return frame_; }
+  const Image& frame() const {
+    settle_clear();
+    return frame_;
+  }
+  Image& frame() {
+    settle_clear();
+    return frame_;
+  }
 
   // Translation applied to every drawing call: the view's top-left corner in world drawing,
   // (0, 0) in the overlay pass and when drawing into an offscreen image.
@@ -96,7 +102,9 @@ class Canvas {
   void reset_draw_state();
 
   // --- Whole target ----------------------------------------------------------------
-  void clear(Color c, double alpha = 1);  // fills the current target, ignoring the offset
+  // Fills the current target, ignoring the offset. The frame is filled when it is next drawn
+  // into or read, so that a backdrop that replaces every pixel makes the fill unnecessary.
+  void clear(Color c, double alpha = 1);
   void draw_backdrop(const Backdrop& b, bool foreground);  // the layers of one kind
   // Whether the backdrop's layers behind the entities hide every pixel of the target, so
   // that clearing it first would be wasted.
@@ -108,6 +116,10 @@ class Canvas {
   // outline pass, dark pause picture), transformed like draw_sprite.
   void draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
                         const SpriteStyle& style = {});
+  // The frame's one-pixel outline in one colour, unscaled and unturned: the pixels its
+  // silhouette covers when moved one pixel left, right, up and down. Filled in one pass from the
+  // frame's baked outline; a frame with half-transparent pixels draws the four silhouettes.
+  void draw_sprite_outline(const Sprite& s, double x, double y, Color colour, double frame = 0);
 
   // --- Shapes (drawing colour and opacity unless given) ----------------------------
   // Rectangle with corners (x1, y1) and (x2, y2), both inclusive as in the pixel grid.
@@ -154,8 +166,46 @@ class Canvas {
   // Draws into the current target, recording the step when it goes into the frame.
   void blit(const raster::Blit& b);
   void record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha);
+  // Carries out a clear of the frame that is still owed.
+  void settle_clear() const;
 
-  Image frame_;
+  // Where a backdrop layer's tiles go: the first tile's place and the end of the rows and
+  // columns of tiles, with what is drawn there.
+  struct LayerPlace {
+    const Image* image = nullptr;
+    const Pixel* pixels = nullptr;  // a picture changed in place is another picture
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Color blend;
+    unsigned alpha = 0;
+    bool operator==(const LayerPlace&) const = default;
+  };
+  // A layer's picture with its tint and opacity already applied, made again only when they
+  // change: drawn as it is, it gives the same pixels with less work per pixel.
+  struct TintedLayer {
+    const Image* from = nullptr;
+    const Pixel* pixels = nullptr;
+    Color blend;
+    unsigned alpha = 0;
+    Image image;
+    raster::RowSpans spans;
+  };
+  // The frame's clear and the layers behind the entities, composed while nothing of them
+  // moves by a whole pixel, then copied as one picture each frame.
+  struct BackdropPicture {
+    bool valid = false;
+    Pixel clear;
+    std::array<LayerPlace, 3> places;
+    Image image;
+    raster::RowSpans spans;  // one opaque run per row, for recorders
+  };
+  bool place_layer(const BackdropLayer& l, const Image& dst, LayerPlace& out) const;
+  void draw_layer(Image& dst, const BackdropLayer& l, size_t index, const LayerPlace& place);
+
+  mutable Image frame_;
+  mutable bool clear_owed_ = false;
+  mutable Pixel owed_clear_;
+  std::array<TintedLayer, 3> tinted_;
+  BackdropPicture behind_;
   SurfaceId target_ = kNoSurface;  // kNoSurface: the frame
   // Where drawing goes while the targeted image has been freed or lost: nothing, 0 x 0.
   Image sink_;

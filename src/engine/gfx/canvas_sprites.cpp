@@ -45,4 +45,31 @@ void Canvas::draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
   blit(b);
 }
 
+void Canvas::draw_sprite_outline(const Sprite& s, double x, double y, Color colour, double frame) {
+  if (s.frames.empty()) return;
+  // Where each moved silhouette lands, worked out as drawing it would; they agree unless a
+  // position sits within a rounding error of a half pixel.
+  const int l = raster::snap(x - 1 - off_x_), r = raster::snap(x + 1 - off_x_);
+  const int u = raster::snap(y - 1 - off_y_), d = raster::snap(y + 1 - off_y_);
+  const int cx = raster::snap(x - off_x_), cy = raster::snap(y - off_y_);
+  const raster::RowSpans* outline = s.frame_outline(s.frame_number(frame));
+  if (outline == nullptr || l + 1 != cx || r - 1 != cx || u + 1 != cy || d - 1 != cy) {
+    static constexpr double kNudges[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    SpriteStyle style;
+    style.frame = frame;
+    for (const auto& n : kNudges) draw_sprite_flat(s, x + n[0], y + n[1], colour, style);
+    return;
+  }
+  // The outline's grid starts one pixel left of and above the frame's top-left corner.
+  const int left = cx - s.origin_x - 1, top = cy - s.origin_y - 1;
+  raster::fill_spans(target(), *outline, left, top, colour);
+  if (log_ != nullptr && target_ == kNoSurface) {
+    raster::DrawOp op;
+    op.spans = outline;
+    op.x0 = left, op.y0 = top;
+    op.colour = colour;
+    log_->push_back(op);
+  }
+}
+
 }  // namespace glacimo

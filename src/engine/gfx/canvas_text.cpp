@@ -125,6 +125,7 @@ void Canvas::draw_text(double x, double y, std::string_view text, double xscale,
       if (!g) continue;
       if (n++ > 0) pen += f.spacing;
       b.src = &g->image;
+      b.spans = &g->spans;
       b.src_w = std::min(g->width, g->image.width());
       b.src_h = g->image.height();
       b.x = raster::snap(left + pen * xscale);

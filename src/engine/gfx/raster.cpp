@@ -10,6 +10,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace glacimo::raster {
 namespace {
@@ -87,10 +90,67 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
   }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLACIMO_AVX2 1
+// blend_over_opaque<false>, four pixels per register on processors that have the wider
+// registers: the same arithmetic, so the same pixels. Returns how many pixels it did.
+__attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel* s, int n,
+                                                           unsigned alpha) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
+  const __m256i opacity = _mm256_set1_epi16(short(alpha));
+  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
+      const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      if (alpha != 255) {
+        const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half);
+        a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                              8);
+      }
+      const __m256i inv = _mm256_sub_epi16(k255, a);
+      const __m256i x = _mm256_add_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half);
+      out[k] =
+          _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes));
+  }
+  return i;
+}
+
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+// A plain picture over opaque target pixels.
+void plain_over_opaque(Pixel* d, const Pixel* s, int n, unsigned alpha) {
+  int done = 0;
+#ifdef GLACIMO_AVX2
+  if (n >= 8 && has_avx2()) done = plain_over_opaque_avx2(d, s, n, alpha);
+#endif
+  blend_over_opaque<false>(d + done, s + done, n - done, kWhite, alpha);
+}
+
 bool all_opaque(const Pixel* d, int n) {
-  unsigned all = 255;
-  for (int i = 0; i < n; ++i) all &= d[i].a;
-  return all == 255;
+  std::uint32_t all = ~0u;
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t v;
+    std::memcpy(&v, d + i, sizeof v);
+    all &= v;
+  }
+  Pixel p;
+  std::memcpy(static_cast<void*>(&p), &all, sizeof p);
+  return p.a == 255;
 }
 
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
@@ -102,13 +162,22 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
       std::memcpy(d, s, sizeof(Pixel) * size_t(n));
       return;
     } else if constexpr (P == Paint::Flat) {
-      std::fill(d, d + n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
       return;
     }
   }
   if constexpr (P != Paint::Flat) {
-    if (n >= 8 && all_opaque(d, n)) {
-      blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+    // A few pixels (a snowflake's arm) cost less one by one than setting up the wide path.
+    if (n < 4) {
+      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+      return;
+    }
+    if (all_opaque(d, n)) {
+      if (P == Paint::Plain) {
+        plain_over_opaque(d, s, n, b.alpha);
+      } else {
+        blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+      }
       return;
     }
   }
@@ -137,17 +206,24 @@ void copy_rows(Image& dst, const Blit& b) {
   visible(top, sy, b.src_h, dst.height(), j0, j1);
   if (i0 >= i1) return;
   const RowSpans* spans = b.spans != nullptr && b.spans->fits(*b.src) ? b.spans : nullptr;
-  for (int j = j0; j < j1; ++j) {
-    const Pixel* s = b.src->row(j);
-    Pixel* d = dst.row(top + sy * j);
-    if (spans == nullptr) {
+  if (spans == nullptr) {
+    for (int j = j0; j < j1; ++j) {
+      const Pixel* s = b.src->row(j);
+      Pixel* d = dst.row(top + sy * j);
       if (sx > 0) {
         run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
       } else {
         for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
       }
-      continue;
     }
+    return;
+  }
+  const std::vector<std::uint32_t>& rows = spans->busy_rows();
+  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(j0));
+       it != rows.end() && int(*it) < j1; ++it) {
+    const int j = int(*it);
+    const Pixel* s = b.src->row(j);
+    Pixel* d = dst.row(top + sy * j);
     for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
       const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
       if (a >= e) continue;
@@ -256,6 +332,41 @@ void run(Image& dst, const Blit& b) {
 }
 
 }  // namespace
+
+void fill_pixels(Pixel* d, int n, Pixel p) {
+  std::uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(int(v));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+#endif
+  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
+}
+
+void fill_image(Image& img, Pixel p) {
+  if (img.empty()) return;
+  // One row filled, then copied down: a copy of the image's size instead of a pixel loop.
+  Pixel* first = img.row(0);
+  fill_pixels(first, img.width(), p);
+  for (int y = 1; y < img.height(); ++y)
+    std::memcpy(static_cast<void*>(img.row(y)), first, sizeof(Pixel) * size_t(img.width()));
+}
+
+void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
+  const Pixel p{c.r, c.g, c.b, 255};
+  const int j0 = std::max(0, -top), j1 = std::min(t.rows(), dst.height() - top);
+  const std::vector<std::uint32_t>& rows = t.busy_rows();
+  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(std::max(j0, 0)));
+       it != rows.end() && int(*it) < j1; ++it) {
+    const int j = int(*it);
+    Pixel* d = dst.row(top + j);
+    for (const Span* r = t.begin(j); r != t.end(j); ++r) {
+      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, dst.width());
+      if (a < e) fill_pixels(d + a, e - a, p);
+    }
+  }
+}
 
 void blit(Image& dst, const Blit& b) {
   if (!b.src || b.alpha == 0 || b.src_w <= 0 || b.src_h <= 0) return;

@@ -78,10 +78,21 @@ struct Blit {
 // each target pixel centre back into the source (nearest neighbour), so nothing has holes.
 void blit(Image& dst, const Blit& b);
 
+// Fills every run of the table in one colour, fully opaque, with the table's column and row 0
+// at target pixel (left, top): a baked outline drawn in one pass.
+void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c);
+
+// n pixels set to p, several at a time.
+void fill_pixels(Pixel* d, int n, Pixel p);
+// Every pixel of the image set to p.
+void fill_image(Image& img, Pixel p);
+
 // One drawing step into the frame as a recorder sees it (see Canvas::record_into): an image
-// drawn, or a rectangle of target pixels x0..x1, y0..y1 (inclusive) filled in one colour.
+// drawn, a rectangle of target pixels x0..x1, y0..y1 (inclusive) filled in one colour, or the
+// runs of `spans` filled in one colour from (x0, y0).
 struct DrawOp {
   bool fill = false;
+  const RowSpans* spans = nullptr;
   Blit blit;
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   Color colour = kWhite;

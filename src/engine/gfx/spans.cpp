@@ -1,10 +1,13 @@
 #include "engine/gfx/spans.hpp"
 
+#include <algorithm>
+
 namespace glacimo::raster {
 
 RowSpans::RowSpans(const Image& img) : pixels_(img.data()), w_(img.width()), h_(img.height()) {
   first_.reserve(size_t(h_) + 1);
   all_opaque_ = !img.empty();
+  two_level_ = true;
   for (int y = 0; y < h_; ++y) {
     first_.push_back(std::uint32_t(spans_.size()));
     const Pixel* row = img.row(y);
@@ -20,12 +23,52 @@ RowSpans::RowSpans(const Image& img) : pixels_(img.data()), w_(img.width()), h_(
       const bool opaque = row[x].a == 255;
       int end = x + 1;
       while (end < w_ && row[end].a != 0 && (row[end].a == 255) == opaque && end - x < 65535) ++end;
-      if (!opaque) all_opaque_ = false;
+      if (!opaque) all_opaque_ = two_level_ = false;
       spans_.push_back({std::uint16_t(x), std::uint16_t(end - x), opaque});
       x = end;
     }
   }
   first_.push_back(std::uint32_t(spans_.size()));
+  find_busy_rows();
+}
+
+void RowSpans::find_busy_rows() {
+  busy_rows_.clear();
+  for (int y = 0; y < rows(); ++y)
+    if (begin(y) != end(y)) busy_rows_.push_back(std::uint32_t(y));
+}
+
+RowSpans RowSpans::outline_of(const Image& img) {
+  RowSpans t;
+  t.pixels_ = img.data();
+  t.w_ = img.width();
+  t.h_ = img.height();
+  t.two_level_ = true;
+  const int w = img.width() + 2, h = img.height() + 2;
+  auto solid = [&](int x, int y) {  // in the outline's grid
+    return x >= 1 && y >= 1 && x <= img.width() && y <= img.height() && img.at(x - 1, y - 1).a;
+  };
+  std::vector<bool> row(size_t(std::max(w, 0)));
+  t.first_.reserve(size_t(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    t.first_.push_back(std::uint32_t(t.spans_.size()));
+    for (int x = 0; x < w; ++x)
+      row[size_t(x)] = solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1);
+    int x = 0;
+    while (x < w) {
+      if (!row[size_t(x)]) {
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < w && row[size_t(end)] && end - x < 65535) ++end;
+      t.spans_.push_back({std::uint16_t(x), std::uint16_t(end - x), true});
+      x = end;
+    }
+  }
+  t.first_.push_back(std::uint32_t(t.spans_.size()));
+  t.find_busy_rows();
+  return t;
 }
 
 }  // namespace glacimo::raster

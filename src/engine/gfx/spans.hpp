@@ -1,5 +1,7 @@
 // The runs of visible pixels of a picture, row by row, worked out once when the picture is
-// loaded: drawing copies the opaque runs whole and never looks at the transparent ones.
+// loaded: drawing copies the opaque runs whole and never looks at the transparent ones. A
+// picture's outline (the pixels next to its opaque ones, as the outline pass paints them) is
+// such a table too, so that it is filled in one pass.
 #pragma once
 
 #include <cstddef>
@@ -19,22 +21,37 @@ class RowSpans {
  public:
   RowSpans() = default;
   explicit RowSpans(const Image& img);
+  // The one-pixel outline of a picture whose pixels are all either opaque or transparent:
+  // every pixel with an opaque neighbour left, right, above or below, over a grid one pixel
+  // wider on each side than the picture (its column and row 0 lie at the picture's -1). It
+  // covers what the picture's silhouette moved one pixel each way covers, so filling it gives
+  // the same pixels as those four silhouettes.
+  static RowSpans outline_of(const Image& img);
+
   // Whether the table was made from this very picture: a copied or replaced picture has
   // pixels of its own, so a stale table is never used for it (it is drawn pixel by pixel).
   bool fits(const Image& img) const {
     return img.data() == pixels_ && img.width() == w_ && img.height() == h_;
   }
+  int rows() const { return int(first_.size()) - 1; }
   const Span* begin(int y) const { return spans_.data() + first_[std::size_t(y)]; }
   const Span* end(int y) const { return spans_.data() + first_[std::size_t(y) + 1]; }
+  // The rows that have runs, in order: a sparse picture (snowflakes) visits only those.
+  const std::vector<std::uint32_t>& busy_rows() const { return busy_rows_; }
   // Every pixel of the picture fully opaque: it hides whatever it is drawn over.
   bool all_opaque() const { return all_opaque_; }
+  // No pixel of the picture half-transparent: each is fully opaque or fully transparent.
+  bool two_level() const { return two_level_; }
 
  private:
   const Pixel* pixels_ = nullptr;
   int w_ = -1, h_ = -1;
   bool all_opaque_ = false;
+  bool two_level_ = false;
   std::vector<Span> spans_;
   std::vector<std::uint32_t> first_;  // row y's runs are first_[y] .. first_[y + 1]
+  std::vector<std::uint32_t> busy_rows_;
+  void find_busy_rows();
 };
 
 }  // namespace glacimo::raster

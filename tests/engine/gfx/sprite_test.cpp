@@ -233,6 +233,64 @@ TEST(CanvasSprite, FlatSilhouetteFollowsTheTransform) {
             (Rows{".......", "..W....", "..W....", "..WW...", ".......", ".......", "......."}));
 }
 
+// The outline pass's black edge: the picture's silhouette moved one pixel each way.
+TEST(CanvasSprite, OutlineIsTheSilhouetteMovedOnePixelEachWay) {
+  Sprite s = test::sprite_of({{"RG", "B."}}, 0, 0);
+  s.build_tables();
+  Canvas c(5, 5);
+  c.clear(kBlack, 0);
+  c.draw_sprite_outline(s, 2, 2, kWhite);
+  EXPECT_EQ(picture(c.frame()), (Rows{".....", "..WW.", ".WWWW", ".WWW.", "..W.."}));
+}
+
+struct OutlineCase {
+  const char* name;
+  test::Rows frame;
+  double x, y;  // where it is drawn, with the canvas offset below
+  double offset_x, offset_y;
+  bool half = false;  // the pixel at the origin half-transparent
+};
+
+// The baked outline must give exactly the pixels of the four silhouettes it replaces, wherever
+// the picture is cut by the frame's edges and however its position rounds.
+class SpriteOutline : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(SpriteOutline, MatchesFourSilhouettes) {
+  const OutlineCase& p = GetParam();
+  Sprite s = test::sprite_of({p.frame, p.frame}, 2, 1);
+  if (p.half)
+    for (Image& f : s.frames) f.at(2, 1).a = 128;
+  s.build_tables();
+  Canvas baked(9, 7), four(9, 7);
+  for (Canvas* c : {&baked, &four}) {
+    c->frame().fill({90, 160, 40, 255});
+    c->set_offset(p.offset_x, p.offset_y);
+  }
+  baked.draw_sprite_outline(s, p.x, p.y, kBlack, 1);
+  SpriteStyle st;
+  st.frame = 1;
+  for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    four.draw_sprite_flat(s, p.x + dx, p.y + dy, kBlack, st);
+  EXPECT_EQ(picture(baked.frame()), picture(four.frame()));
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x)
+      ASSERT_EQ(baked.frame().at(x, y), four.frame().at(x, y)) << x << "," << y;
+}
+
+const test::Rows kRing = {".RRR.", "R...R", "R.R.R", "R...R", ".RRR."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, SpriteOutline,
+    testing::Values(OutlineCase{"Inside", kRing, 4, 2, 0, 0},
+                    OutlineCase{"CutLeftAndTop", kRing, 0, -1, 0, 0},
+                    OutlineCase{"CutRightAndBottom", kRing, 8, 5, 0, 0},
+                    OutlineCase{"JustOutsideLeft", kRing, -4, 2, 0, 0},
+                    OutlineCase{"RoundedAndOffset", kRing, 14.5, 12.49, 10, 10},
+                    OutlineCase{"LonePixel", {".....", "..R..", "....."}, 4, 3, 0, 0},
+                    // Half-transparent pixels darken where silhouettes overlap: drawn four times.
+                    OutlineCase{"HalfTransparent", {".....", "R.R..", "....."}, 4, 3, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CanvasSprite, DrawingViaAnOffscreenImageMatchesDrawingDirectly) {
   // Alpha accumulates in a transparent image, so composing there first changes nothing.
   Sprite a = test::sprite_of({{"RRRR", "RRRR"}});

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "engine/gfx/canvas.hpp"
 #include "support/pixel_art.hpp"
@@ -150,6 +152,92 @@ TEST(CanvasBackdrop, DrawsOnlyVisibleLayersOfTheAskedKindWithBlendAndOpacity) {
   c.draw_backdrop(b, true);
   EXPECT_EQ(picture(c.frame()), (Rows{"RR", "RR"}));
   EXPECT_EQ(b.clear, kBlack);  // the clear colour is the caller's to apply
+}
+
+// A world's frame: the clear unless the layers hide it, the layers behind, something drawn
+// over them, the layers in front.
+void draw_world_frame(Canvas& c, const Backdrop& b, const Sprite& thing) {
+  if (!c.backdrop_covers(b)) c.clear(b.clear);
+  c.draw_backdrop(b, false);
+  c.draw_sprite(thing, 2, 1);
+  c.draw_backdrop(b, true);
+}
+
+// The layers behind are composed once and copied while nothing of them changes: every frame
+// must still show exactly what drawing them afresh shows (here into an offscreen image, which
+// is always drawn afresh), as they move, change tint or opacity, or start hiding the clear.
+TEST(CanvasBackdrop, ComposedLayersMatchDrawingThemAfresh) {
+  Sprite mist = test::sprite_of({{"R.G", ".BW"}});
+  Sprite wall = test::sprite_of({{"YRB", "GWK"}});
+  Sprite thing = test::sprite_of({{"WW", "WW"}});
+  for (Sprite* s : {&mist, &wall, &thing}) s->build_tables();
+  Backdrop b;
+  b.clear = {104, 184, 230};
+  b.layers[0] = {.visible = true, .image = &mist, .foreground = true, .alpha = 0.5};
+  b.layers[1] = {.visible = true, .image = &mist, .blend = {200, 100, 50}, .alpha = 0.5};
+  b.layers[2] = {.visible = false, .image = &wall};
+  const std::vector<std::function<void()>> changes = {
+      [] {},                          // the same again
+      [&] { b.layers[1].x += 0.4; },  // less than a pixel: the same picture
+      [&] { b.layers[1].x += 0.3; },  // now a whole pixel further
+      [&] {
+        b.clear = {10, 20, 30};
+      },                                  // another clear colour
+      [&] { b.layers[1].alpha = 0.25; },  // another opacity
+      [&] {
+        b.layers[1].blend = {9, 250, 9};
+      },                                    // another tint
+      [&] { b.layers[2].visible = true; },  // an opaque layer hides the clear
+      [&] { b.layers[2].y += 1; },          // and moves
+      [&] { b.layers[2].alpha = 0.5; },     // and lets the clear show again
+      [&] { b.layers[1].visible = b.layers[2].visible = false; },  // nothing behind
+  };
+  Canvas c(7, 5);
+  const SurfaceId afresh = c.create_surface(7, 5);
+  for (size_t step = 0; step < changes.size(); ++step) {
+    changes[step]();
+    c.frame().fill({1, 2, 3, 255});  // last frame's pixels must not show through
+    draw_world_frame(c, b, thing);
+    ASSERT_TRUE(c.set_target(afresh));
+    draw_world_frame(c, b, thing);
+    c.reset_target();
+    const Image& shown = c.frame();
+    const Image& expected = *c.surface_image(afresh);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x)
+        ASSERT_EQ(shown.at(x, y), expected.at(x, y)) << "step " << step << " at " << x << "," << y;
+  }
+}
+
+// A tinted, half-transparent layer is drawn from a copy with the tint and opacity applied: the
+// same pixels as drawing the picture with them, over opaque and over transparent pixels.
+TEST(CanvasBackdrop, TintedLayerMatchesATintedSprite) {
+  Sprite mist = test::sprite_of({{"RGBYWK", "W.RG.B"}});
+  mist.build_tables();
+  mist.frames[0].at(3, 0) = {77, 133, 201, 91};  // a half-transparent pixel of its own
+  mist.build_tables();
+  for (Pixel under : {Pixel{40, 90, 140, 255}, Pixel{40, 90, 140, 0}, Pixel{40, 90, 140, 120}}) {
+    Backdrop b;
+    b.layers[0] = {.visible = true,
+                   .image = &mist,
+                   .x = 1,
+                   .y = 1,
+                   .htiled = false,
+                   .vtiled = false,
+                   .blend = {200, 100, 50},
+                   .alpha = 0.7};
+    Canvas layer(8, 4), sprite(8, 4);
+    layer.frame().fill(under);
+    sprite.frame().fill(under);
+    layer.draw_backdrop(b, false);
+    SpriteStyle st;
+    st.tint = {200, 100, 50};
+    st.alpha = 0.7;
+    sprite.draw_sprite(mist, 1, 1, st);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(layer.frame().at(x, y), sprite.frame().at(x, y)) << x << "," << y;
+  }
 }
 
 class PngFile : public testing::Test {
