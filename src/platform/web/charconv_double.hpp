@@ -1,0 +1,17 @@
+// The number conversions of <charconv> for double, which the browser build's C++ library
+// (Emscripten 3.1.6's libc++) leaves out. The web build includes this header into every
+// source, so the game's save files and asset readers read and write numbers there exactly as
+// on the desktop: shortest round-trip digits, no locale, no leading blanks or '+'.
+#pragma once
+
+#include <charconv>
+
+namespace std {
+
+from_chars_result from_chars(const char* first, const char* last, double& value,
+                             chars_format fmt = chars_format::general);
+to_chars_result to_chars(char* first, char* last, double value);
+to_chars_result to_chars(char* first, char* last, double value, chars_format fmt);
+to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision);
+
+}  // namespace std
