@@ -21,7 +21,7 @@ target_link_options(glacimo_web PRIVATE
   -sEXIT_RUNTIME=0
   -sFILESYSTEM=1
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency")
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString")
 
 # The page itself goes beside the script.
 add_custom_command(TARGET glacimo_web POST_BUILD

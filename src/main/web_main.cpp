@@ -1,12 +1,30 @@
 // The game in a web page: the page has loaded the saves from IndexedDB before main runs
 // (web/index.html); main puts the game together and hands it to the browser's frames.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <memory>
 
 #include "engine/assets/assets.hpp"
 #include "frame/game.hpp"
+#include "frame/widgets.hpp"
 #include "platform/web/web_platform.hpp"
 #include "screens/screen_table.hpp"
+
+namespace {
+glacimo::Game* g_game = nullptr;
+}
+
+// What the page's tests ask of the game between frames: the screen showing, and whether a
+// message or a question waits for an answer.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_web_screen() {
+  return g_game != nullptr ? g_game->world().screen().c_str() : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int glacimo_web_box_open() {
+  if (g_game == nullptr) return 0;
+  const glacimo::World& w = g_game->world();
+  return w.exists<glacimo::objMessageBox>() || w.exists<glacimo::objQuestionBox>() ? 1 : 0;
+}
 
 int main() {
   using namespace glacimo;
@@ -20,6 +38,7 @@ int main() {
   }
   static WebPlatform platform(kViewWidth, kViewHeight);
   static Game game(&platform, &assets);
+  g_game = &game;
   add_game_screens(game);
   game.world().start_screen(kStartScreen);
   platform.run(game);
