@@ -2,6 +2,7 @@
 // (web/index.html); main puts the game together and hands it to the browser's frames.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -10,13 +11,14 @@
 #include "frame/widgets.hpp"
 #include "platform/web/web_platform.hpp"
 #include "screens/screen_table.hpp"
+#include "world/penguin/player.hpp"
 
 namespace {
 glacimo::Game* g_game = nullptr;
 }
 
-// What the page's tests ask of the game between frames: the screen showing, and whether a
-// message or a question waits for an answer.
+// What the page's tests ask of the game between frames: the screen showing, whether a
+// message or a question waits for an answer, and where the penguin is.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_web_screen() {
   return g_game != nullptr ? g_game->world().screen().c_str() : "";
 }
@@ -24,6 +26,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glacimo_web_box_open() {
   if (g_game == nullptr) return 0;
   const glacimo::World& w = g_game->world();
   return w.exists<glacimo::objMessageBox>() || w.exists<glacimo::objQuestionBox>() ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
+  const glacimo::objPlayer* p =
+      g_game != nullptr ? g_game->world().first<glacimo::objPlayer>() : nullptr;
+  return p != nullptr ? p->x : std::nan("");
 }
 
 int main() {

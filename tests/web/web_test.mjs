@@ -226,7 +226,7 @@ const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
 test('the view is shown whole at a whole multiple, centred, unsmoothed, on the border', async () => {
-  for (const [name, device] of [['phone', phone], ['tablet', tablet], ['desktop', desktop]]) {
+  await Promise.all([['phone', phone], ['tablet', tablet], ['desktop', desktop]].map(async ([name, device]) => {
     const { context, game } = await newGame(device, `layout-${name}`);
     await game.waitFor('the title', async () => showsTitle(await game.frame()));
     const r = await game.rect();
@@ -266,7 +266,7 @@ test('the view is shown whole at a whole multiple, centred, unsmoothed, on the b
       throw new Error(`${name}: the border is #${shown.corner}, not #${kBorder}`);
     await game.keep('title');
     await context.close();
-  }
+  }));
 });
 
 test('a touch device plays by touch from the title into a run, and its saves survive a reload', async () => {
@@ -288,6 +288,52 @@ test('a touch device plays by touch from the title into a run, and its saves sur
   // The game knows the player again: no control selection before the second run.
   if (await playOneRun(game, false)) throw new Error('after a reload the game asked for the controls again');
   if (synced < 1) throw new Error('no copy to IndexedDB was made');
+  await context.close();
+});
+
+test('in a run the tilt steers, the first tap started the sound, and hiding the page pauses and saves', async () => {
+  const { context, game } = await newGame(phone, 'tilt');
+  const page = game.page;
+  await startRun(game, true);  // a phone's first run: tilt is the scheme ticked
+  await page.waitForTimeout(500);
+  const tilt = (gamma) => page.evaluate((gamma) => window.dispatchEvent(
+    new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: 0, gamma })), gamma);
+  const x = () => page.evaluate(() => Module._glacimo_web_penguin_x());
+  // How far the penguin goes while the phone is tipped (the shaft wraps round at its sides,
+  // so the shorter way round counts).
+  const steer = async (gamma) => {
+    const from = await x();
+    await tilt(gamma);
+    await page.waitForTimeout(300);
+    await tilt(0);
+    await page.waitForTimeout(100);
+    return ((await x()) - from + 270) % 180 - 90;
+  };
+  await page.waitForTimeout(1000);  // the tilt's sensitivity eases in at the start of a run
+  const right = await steer(40);  // the right edge down
+  const left = await steer(-40);
+  if (!(right > 10) || !(left < -10))
+    throw new Error(`tilting right, then left, moved the penguin by ${right}, then ${left}`);
+
+  const audio = await page.evaluate(() => [Module.glacimoWeb.audio?.state, Module.glacimoWeb.pulls || 0]);
+  if (audio[0] !== 'running' || audio[1] < 5)
+    throw new Error(`the sound is ${audio[0]} with ${audio[1]} pulls from the mixer`);
+
+  const synced = await game.synced();
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => hidden ? 'hidden' : 'visible' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await game.waitFor('the pause screen', async () => mostColour(await game.frame()) !== kSky, 3);
+  await game.waitFor('a copy to IndexedDB', async () => (await game.synced()) > synced, 3);
+  if ((await page.evaluate(() => Module.glacimoWeb.audio.state)) !== 'suspended')
+    throw new Error('the sound plays on while the page is hidden');
+  await hide(false);
+  await game.waitFor('the sound again', async () =>
+    (await page.evaluate(() => Module.glacimoWeb.audio.state)) === 'running', 3);
+  await game.keep('hidden-pause');
   await context.close();
 });
 

@@ -181,10 +181,12 @@ EM_JS(void, js_install_audio, (int frames, int rate), {
     node.onaudioprocess = function(e) {
       var out = e.outputBuffer.getChannelData(0);
       var p = Module._glacimo_web_mix(out.length);
-      if (p)
+      if (p) {
         out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
-      else
+        g.pulls = (g.pulls || 0) + 1;  // buffers the mixer filled, for the page's tests
+      } else {
         out.fill(0);
+      }
     };
     node.connect(ctx.destination);
     g.audio = ctx;
