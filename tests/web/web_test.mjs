@@ -86,6 +86,14 @@ class Game {
     await this.page.touchscreen.tap(r.x + ((x + 0.5) * r.w) / kView.w, r.y + ((y + 0.5) * r.h) / kView.h);
     await this.page.waitForTimeout(150);
   }
+  // A finger put down at view pixel (x, y), moved, and lifted, through the browser's own
+  // touch events.
+  async finger(type, x, y) {
+    this.cdp = this.cdp || (await this.page.context().newCDPSession(this.page));
+    const r = await this.rect();
+    const point = { x: r.x + ((x + 0.5) * r.w) / kView.w, y: r.y + ((y + 0.5) * r.h) / kView.h, id: 1 };
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [point] });
+  }
   async click(x, y) {
     const r = await this.rect();
     await this.page.mouse.click(r.x + ((x + 0.5) * r.w) / kView.w, r.y + ((y + 0.5) * r.h) / kView.h);
@@ -167,7 +175,7 @@ async function newGame(device, name) {
 // From the title into a run by touch, through the episode selection (and the control
 // selection before a player's first run, the menu's play icon after it). True when the control selection came. After a
 // reload the month's welcome (October and December grant an episode) must not come again.
-async function startRun(game, newPlayer) {
+async function startRun(game, newPlayer, tick = null) {
   await game.waitFor('the title', async () => showsTitle(await game.frame()));
   await game.keep(newPlayer ? 'title' : 'title-again');
   await game.tap(90, 160);
@@ -193,7 +201,8 @@ async function startRun(game, newPlayer) {
   const choseControls = (await game.screen()) === 'controlselect';
   if (choseControls) {
     await game.keep('controls');
-    await game.tap(90, 292);  // GO! with the scheme already ticked
+    if (tick) await game.tap(...tick);
+    await game.tap(90, 292);  // GO!
     await game.waitScreen('level', 5);
   }
   return choseControls;
@@ -291,33 +300,75 @@ test('a touch device plays by touch from the title into a run, and its saves sur
   await context.close();
 });
 
-test('in a run the tilt steers, the first tap started the sound, and hiding the page pauses and saves', async () => {
-  const { context, game } = await newGame(phone, 'tilt');
-  const page = game.page;
-  await startRun(game, true);  // a phone's first run: tilt is the scheme ticked
-  await page.waitForTimeout(500);
-  const tilt = (gamma) => page.evaluate((gamma) => window.dispatchEvent(
-    new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: 0, gamma })), gamma);
-  const x = () => page.evaluate(() => Module._glacimo_web_penguin_x());
-  // How far the penguin goes while the phone is tipped (the shaft wraps round at its sides,
-  // so the shorter way round counts).
-  const steer = async (gamma) => {
-    const from = await x();
-    await tilt(gamma);
-    await page.waitForTimeout(300);
-    await tilt(0);
-    await page.waitForTimeout(100);
-    return ((await x()) - from + 270) % 180 - 90;
-  };
-  await page.waitForTimeout(1000);  // the tilt's sensitivity eases in at the start of a run
-  const right = await steer(40);  // the right edge down
-  const left = await steer(-40);
-  if (!(right > 10) || !(left < -10))
-    throw new Error(`tilting right, then left, moved the penguin by ${right}, then ${left}`);
+// How each control scheme of a phone steers: `right` and `left` hold the steering one way
+// for a while and let go; `tick` is the scheme's tickbox on the control selection.
+const kSchemes = [
+  {
+    name: 'tilt',  // ticked already on a phone
+    tick: null,
+    steer: async (game, way) => {
+      const tilt = (gamma) => game.page.evaluate((gamma) => window.dispatchEvent(
+        new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: 0, gamma })), gamma);
+      await tilt(40 * way);  // the right edge down for the right
+      await game.page.waitForTimeout(300);
+      await tilt(0);
+    },
+  },
+  {
+    name: 'touch',  // a finger held on the half of the screen to go to
+    tick: [138, 89],
+    steer: async (game, way) => {
+      await game.finger('touchStart', way > 0 ? 150 : 30, 200);
+      await game.page.waitForTimeout(300);
+      await game.finger('touchEnd');
+    },
+  },
+  {
+    name: 'swipe',  // a finger put down on the left part and dragged
+    tick: [138, 107],
+    steer: async (game, way) => {
+      await game.finger('touchStart', 60, 200);
+      for (let d = 5; d <= 30; d += 5) {
+        await game.finger('touchMove', 60 + d * way, 200);
+        await game.page.waitForTimeout(20);
+      }
+      await game.page.waitForTimeout(50);  // a full drag runs at full speed
+      await game.finger('touchEnd');
+    },
+  },
+];
 
+test('a run is steered by tilt, by touch and by swipe', async () => {
+  await Promise.all(kSchemes.map(async (scheme) => {
+    const { context, game } = await newGame(phone, `steer-${scheme.name}`);
+    await startRun(game, true, scheme.tick);
+    await game.page.waitForTimeout(1000);  // the tilt's sensitivity eases in at the start of a run
+    // How far the penguin goes while steered (the shaft wraps round at its sides, so the
+    // shorter way round counts).
+    const x = () => game.page.evaluate(() => Module._glacimo_web_penguin_x());
+    const moved = async (way) => {
+      const from = await x();
+      await scheme.steer(game, way);
+      await game.page.waitForTimeout(100);
+      return (((await x()) - from + 270) % 180) - 90;
+    };
+    const right = await moved(1);
+    const left = await moved(-1);
+    await game.keep('run');
+    await context.close();
+    if (!(right > 10) || !(left < -10))
+      throw new Error(`${scheme.name}: steering right, then left, moved the penguin by ${right}, then ${left}`);
+  }));
+});
+
+test('the first tap starts the sound; a hidden page pauses the run, silences it and saves', async () => {
+  const { context, game } = await newGame(phone, 'hidden');
+  const page = game.page;
+  await startRun(game, true);
+  await page.waitForTimeout(1000);
   const audio = await page.evaluate(() => [Module.glacimoWeb.audio?.state, Module.glacimoWeb.pulls || 0]);
   if (audio[0] !== 'running' || audio[1] < 5)
-    throw new Error(`the sound is ${audio[0]} with ${audio[1]} pulls from the mixer`);
+    throw new Error(`the sound is ${audio[0]} with ${audio[1]} buffers from the mixer`);
 
   const synced = await game.synced();
   const hide = (hidden) => page.evaluate((hidden) => {
