@@ -165,8 +165,8 @@ function showsEpisodes(frame) {
   return mostColour(frame) === kSky && other > 2500;
 }
 
-async function newGame(device, name) {
-  const context = await browser.newContext(device);
+async function newGame(device, name, options = {}) {
+  const context = await browser.newContext({ ...device, ...options });
   const game = new Game(await context.newPage(), name);
   await game.open();
   return { context, game };
@@ -385,6 +385,58 @@ test('the first tap starts the sound; a hidden page pauses the run, silences it 
   await game.waitFor('the sound again', async () =>
     (await page.evaluate(() => Module.glacimoWeb.audio.state)) === 'running', 3);
   await game.keep('hidden-pause');
+  await context.close();
+});
+
+test('sharing: the share sheet with the picture where there is one, else the clipboard and a download', async () => {
+  const { context, game } = await newGame(phone, 'share', { acceptDownloads: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+  const page = game.page;
+  await playOneRun(game, true);
+  await game.tap(30, 278);  // the settings icon
+  await game.waitScreen('options', 5);
+  await game.tap(90, 186);  // STATS
+  await game.waitScreen('statistics', 5);
+  await game.keep('statistics');
+
+  // A browser without the Web Share API.
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+    Object.defineProperty(navigator, 'canShare', { configurable: true, value: undefined });
+  });
+  const download = page.waitForEvent('download', { timeout: 5000 });
+  await game.tap(26, 291);  // the share icon
+  const file = await download;
+  const stored = await page.evaluate(() => Array.from(Module.FS.readFile('/saves/stats.png')));
+  const got = [...(await (await import('node:fs')).promises.readFile(await file.path()))];
+  if (file.suggestedFilename() !== 'stats.png' || got.join() !== stored.join())
+    throw new Error(`the download is ${file.suggestedFilename()}, ${got.length} bytes, not the stats picture`);
+  if (got.slice(1, 4).map((c) => String.fromCharCode(c)).join('') !== 'PNG')
+    throw new Error('the stats picture is not a PNG file');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  if (!/games/.test(copied)) throw new Error(`the clipboard holds "${copied}"`);
+  await game.waitFor('the message saying what was done', () => game.boxOpen(), 3);
+  await game.keep('share-fallback');
+  await game.tap(90, 160);  // the message closes
+  await game.waitFor('the message to close', async () => !(await game.boxOpen()), 3);
+
+  // A browser that shares files: the sheet gets the text and the picture, and says the rest.
+  await page.evaluate(() => {
+    window.shared = null;
+    Object.defineProperty(navigator, 'canShare', { configurable: true, value: (d) => !!d.files });
+    Object.defineProperty(navigator, 'share', { configurable: true, value: (d) => {
+      window.shared = { text: d.text, files: d.files.map((f) => [f.name, f.type, f.size]) };
+      return Promise.resolve();
+    } });
+  });
+  await game.tap(26, 291);
+  await game.waitFor('the share sheet', () => page.evaluate(() => window.shared !== null), 3);
+  const shared = await page.evaluate(() => window.shared);
+  if (!/games/.test(shared.text) || shared.files.length !== 1 || shared.files[0][0] !== 'stats.png' ||
+      shared.files[0][1] !== 'image/png' || shared.files[0][2] !== stored.length)
+    throw new Error(`the share sheet got ${JSON.stringify(shared)}`);
+  await page.waitForTimeout(300);
+  if (await game.boxOpen()) throw new Error('a message came on top of the share sheet');
   await context.close();
 });
 
