@@ -14,13 +14,35 @@ Module['preRun'].push(function() {
   var done = function(err) {
     if (loaded) return;
     loaded = true;
-    if (err) console.warn('glacimo: the saves could not be read from this browser (' + err + ')');
+    if (err) {
+      Module['glacimoSaveProblem'] = 'cannot be reached: ' + (err.message || err);
+      console.warn('glacimo: the saves could not be read from this browser (' + err + ')');
+    }
     removeRunDependency('glacimo-saves');
   };
   try {
     FS.syncfs(true, done);
   } catch (e) {
     done(e);
+  }
+
+  // One tab of the game saves at a time: each has its own copy of the folder in memory, and a
+  // second tab's copy to IndexedDB would undo the first one's saves. The first tab holds a
+  // Web Lock for as long as it lives; a later one reads the saves and changes nothing.
+  Module['glacimoHoldsSaves'] = true;  // a browser without Web Locks: one tab is assumed
+  if (navigator.locks && navigator.locks.request) {
+    addRunDependency('glacimo-lock');
+    var settled = false;
+    var settle = function(held) {
+      if (settled) return;
+      settled = true;
+      Module['glacimoHoldsSaves'] = held;
+      removeRunDependency('glacimo-lock');
+    };
+    navigator.locks.request('glacimo-saves', {ifAvailable: true}, function(lock) {
+      settle(!!lock);
+      if (lock) return new Promise(function() {});  // held until the page goes
+    }).catch(function() { settle(true); });
   }
 
   // A copy starts after the frame that asked for it, so the saves of one frame go to
@@ -41,6 +63,7 @@ Module['preRun'].push(function() {
     });
   };
   Module['glacimoSync'] = function() {
+    if (!Module['glacimoHoldsSaves']) return;
     if (running) {
       again = true;
     } else if (!queued) {

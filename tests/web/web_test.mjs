@@ -165,8 +165,9 @@ function showsEpisodes(frame) {
   return mostColour(frame) === kSky && other > 2500;
 }
 
-async function newGame(device, name, options = {}) {
+async function newGame(device, name, options = {}, before = null) {
   const context = await browser.newContext({ ...device, ...options });
+  if (before) await context.addInitScript(before);
   const game = new Game(await context.newPage(), name);
   await game.open();
   return { context, game };
@@ -438,6 +439,24 @@ test('sharing: the share sheet with the picture where there is one, else the cli
   await page.waitForTimeout(300);
   if (await game.boxOpen()) throw new Error('a message came on top of the share sheet');
   await context.close();
+});
+
+test('a second tab reads the saves but leaves them alone; a browser that keeps none says so', async () => {
+  const { context, game: first } = await newGame(phone, 'first-tab');
+  await first.waitFor('the title', async () => showsTitle(await first.frame()));
+  const second = new Game(await context.newPage(), 'second-tab');
+  await second.open();
+  await second.waitFor('the notice that this tab will not save', () => second.boxOpen());
+  await second.keep('notice');
+  if (await first.boxOpen()) throw new Error('the first tab was told it cannot save');
+  await context.close();
+
+  const { context: broken, game } = await newGame(phone, 'no-indexeddb', {}, () => {
+    indexedDB.open = () => { throw new Error('IndexedDB is switched off'); };
+  });
+  await game.waitFor('the notice that nothing is saved', () => game.boxOpen());
+  await game.keep('notice');
+  await broken.close();
 });
 
 test('the mouse is the first finger on a desktop browser', async () => {

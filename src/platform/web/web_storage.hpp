@@ -29,6 +29,13 @@ class WebStorage final : public FolderStorage {
   bool rename(std::string_view from, std::string_view to) override;
   // The player's saves are in the browser, not in a folder they could open.
   std::string describe() const override { return "this browser's storage"; }
+  // The folder's own problems, or IndexedDB's when the page could not load the saves from it
+  // (the game then plays on without keeping them).
+  std::string folder_problem() const override;
+  // Held by the first tab of the game (a Web Lock the page takes before the first frame);
+  // a second tab must not save.
+  bool hold_folder() override;
+  bool holds_folder() const override;
 };
 
 }  // namespace glacimo
