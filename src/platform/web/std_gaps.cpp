@@ -1,6 +1,6 @@
 // double to and from text for the browser build, on the C library's strtod and snprintf
 // (the "C" locale is the only one a page has).
-#include "platform/web/charconv_double.hpp"
+#include "platform/web/std_gaps.hpp"
 
 #include <cerrno>
 #include <cmath>
