@@ -7,7 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/web_lib.sh"
 
 web_build >/dev/null
-web_apt chromium
+web_apt chromium:chromium
 web_playwright
 desktop=$web_root/build/autoplay
 [ -x "$desktop" ] || { echo "no $desktop: the desktop figures are left out (bash scripts/build.sh)"; desktop=""; }

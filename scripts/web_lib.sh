@@ -4,11 +4,12 @@ web_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 web_build=$web_root/build-web
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten finds its JavaScript tools there
 
-# Installs the named Debian packages that are missing; false when apt cannot.
+# Installs the Debian packages whose programs are missing, given as program:package (a node
+# or npm from elsewhere counts as well as Debian's); false when apt cannot.
 web_apt() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local missing=() item
+  for item in "$@"; do
+    command -v "${item%%:*}" >/dev/null 2>&1 || missing+=("${item#*:}")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
@@ -19,7 +20,7 @@ web_apt() {
 }
 
 web_build() {
-  web_apt emscripten cmake make nodejs
+  web_apt emcc:emscripten cmake:cmake make:make node:nodejs
   emcmake cmake -S "$web_root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$web_build" -j "$(bash "$web_root/scripts/jobs.sh")"
   local size
@@ -29,7 +30,7 @@ web_build() {
 
 # playwright-core (the driver only; the browser is Debian's chromium).
 web_playwright() {
-  web_apt npm || return 1
+  web_apt npm:npm || return 1
   [ -f "$web_build/node_modules/playwright-core/package.json" ] && return 0
   mkdir -p "$web_build"
   (cd "$web_build" && npm install --no-save --no-audit --no-fund --prefix . playwright-core >/dev/null)

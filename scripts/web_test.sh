@@ -6,7 +6,7 @@ set -euo pipefail
 . "$(dirname "$0")/web_lib.sh"
 
 web_build
-if ! web_apt chromium || ! command -v chromium >/dev/null; then
+if ! web_apt chromium:chromium || ! command -v chromium >/dev/null; then
   echo "SKIP: the browser tests need Debian's chromium, which could not be installed"
   exit 0
 fi
