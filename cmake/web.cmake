@@ -1,0 +1,54 @@
+# The game as a web page: glacimo.js and glacimo.wasm beside index.html, built by Emscripten
+# (emcmake cmake -S . -B build-web). The backend talks to the browser through
+# emscripten/html5.h and small EM_JS functions; saves live in IndexedDB through IDBFS.
+
+# Emscripten's platform file knows no whole-archive link; wasm-ld takes the GNU flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+file(GLOB GLACIMO_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+add_executable(glacimo_web src/main/web_main.cpp src/main/web_png.cpp ${GLACIMO_WEB_SOURCES})
+target_include_directories(glacimo_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+glacimo_link_core(glacimo_web)
+set_target_properties(glacimo_web PROPERTIES OUTPUT_NAME glacimo SUFFIX ".js")
+target_link_options(glacimo_web PRIVATE
+  -lidbfs.js
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  -sFILESYSTEM=1
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString")
+
+set_target_properties(glacimo_web PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+
+# The page itself goes beside the script.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(glacimo_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+
+# The C++ library here converts no double to or from text: every source gets ours.
+set(GLACIMO_CHARCONV ${CMAKE_SOURCE_DIR}/src/platform/web/std_gaps.hpp)
+target_compile_options(glacimo_core PRIVATE -include ${GLACIMO_CHARCONV})
+target_compile_options(glacimo_web PRIVATE -include ${GLACIMO_CHARCONV})
+
+# The autoplayer in the browser, for measuring a frame's cost there against the desktop's
+# (web/bench.html runs it; scripts/web_bench.sh compares the two).
+add_executable(autoplay_web tools/autoplay.cpp tools/cli_args.cpp tools/bot.cpp src/main/web_png.cpp
+               src/platform/web/std_gaps.cpp src/platform/web/web_storage.cpp)
+target_include_directories(autoplay_web PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
+glacimo_link_core(autoplay_web)
+target_compile_options(autoplay_web PRIVATE -include ${GLACIMO_CHARCONV})
+set_target_properties(autoplay_web PROPERTIES OUTPUT_NAME autoplay SUFFIX ".js")
+target_link_options(autoplay_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=callMain")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/bench.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/bench.html ${CMAKE_BINARY_DIR}/bench.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bench.html)
+add_custom_target(glacimo_web_bench_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bench.html)

@@ -1,0 +1,54 @@
+// The game in a web page: the page has loaded the saves from IndexedDB before main runs
+// (web/index.html); main puts the game together and hands it to the browser's frames.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/assets/assets.hpp"
+#include "frame/game.hpp"
+#include "frame/widgets.hpp"
+#include "platform/web/web_platform.hpp"
+#include "screens/screen_table.hpp"
+#include "world/penguin/player.hpp"
+
+namespace {
+glacimo::Game* g_game = nullptr;
+}
+
+// What the page's tests ask of the game between frames: the screen showing, whether a
+// message or a question waits for an answer, and where the penguin is.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_web_screen() {
+  return g_game != nullptr ? g_game->world().screen().c_str() : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int glacimo_web_box_open() {
+  if (g_game == nullptr) return 0;
+  const glacimo::World& w = g_game->world();
+  return w.exists<glacimo::objMessageBox>() || w.exists<glacimo::objQuestionBox>() ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
+  const glacimo::objPlayer* p =
+      g_game != nullptr ? g_game->world().first<glacimo::objPlayer>() : nullptr;
+  return p != nullptr ? p->x : std::nan("");
+}
+
+int main() {
+  using namespace glacimo;
+  // The page outlives main: the game lives on in the browser's animation frames.
+  static Assets assets;
+  try {
+    assets.load_bundled();
+  } catch (const AssetError& e) {
+    std::fprintf(stderr, "glacimo: %s\n", e.what());
+    return 1;
+  }
+  static WebPlatform platform(kViewWidth, kViewHeight);
+  static Game game(&platform, &assets);
+  g_game = &game;
+  add_game_screens(game);
+  game.world().start_screen(kStartScreen);
+  platform.run(game);
+  return 0;
+}
