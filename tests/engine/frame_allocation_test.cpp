@@ -8,7 +8,6 @@ namespace glacimo {
 namespace {
 
 TEST(FrameLoop, ABusyFrameAllocatesNothingOnceEntitiesExist) {
-  if (!test::allocation_counting()) GTEST_SKIP() << "the sanitizer owns the allocator here";
   Engine engine(nullptr, nullptr);
   test::fill_busy_world(engine, 500);
   for (int i = 0; i < 5; ++i) engine.step_world();  // warm-up: reused buffers reach size
