@@ -1,11 +1,22 @@
 // Once its entities exist, a frame of a busy world allocates nothing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/alloc_counter.hpp"
 #include "support/busy_world.hpp"
 
 namespace glacimo {
 namespace {
+
+// The checks of zero below mean something only if the counter counts in this build.
+TEST(FrameLoop, TheAllocationCounterSeesAnAllocation) {
+  static std::vector<int>* volatile kept = nullptr;
+  const auto before = test::allocation_count();
+  kept = new std::vector<int>(100);
+  EXPECT_GE(test::allocation_count() - before, 2u);  // the vector and its elements
+  delete kept;
+}
 
 TEST(FrameLoop, ABusyFrameAllocatesNothingOnceEntitiesExist) {
   Engine engine(nullptr, nullptr);
