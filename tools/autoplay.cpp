@@ -4,6 +4,7 @@
 //
 //   autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw]
 //            [--max-frames F] [--max-entities E] [--shots PREFIX [--shot-every N]]
+//            [--data DIR]
 //
 // Run i plays with seed S + i (modulo 2^64). A run ends when the penguin is removed, or after F
 // frames of play (3 minutes by default; such a run reports end=other and capped=1). The run's
@@ -13,6 +14,11 @@
 // --shots the first run's frame is written as PREFIX_<frame>.png every N frames (60 by
 // default); a picture that cannot be written fails the program (exit status 1). After the
 // summary, a line counts the frames that allocated on the heap once warm (from the second run).
+//
+// With --data every run plays on the saves in DIR (a folder that must exist) and books and saves
+// there as the game does, each run starting from what the last one left; without it every run
+// starts afresh in a temporary folder. The summary's frame_max_us is the longest frame's wall
+// time, the save points of the runs included.
 //
 // Numbers are read strictly (episode 1..4, runs, frames and N at least 1, E at least 0, S any
 // 64-bit number); a bad or missing value, an unknown option or a --shots prefix whose folder
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +63,12 @@ struct Options {
   int max_entities = 0;  // 0: no limit
   std::string shots;     // file prefix of the first run's pictures; empty: none
   int shot_every = kFramesPerSecond;
+  std::string data;  // the save folder of every run; empty: a fresh temporary one each
 };
 
 constexpr const char* kUsage =
     "autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw] [--max-frames F] "
-    "[--max-entities E] [--shots PREFIX [--shot-every N]]";
+    "[--max-entities E] [--shots PREFIX [--shot-every N]] [--data DIR]";
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
@@ -100,6 +108,16 @@ Options parse(int argc, char** argv) {
       o.max_entities = args.whole(a, 0, kMaxInt);
     } else if (a == "--shots") {
       o.shots = args.value(a);
+    } else if (a == "--data") {
+      if (!o.data.empty()) args.fail(a, "given twice");
+      o.data = args.value(a);
+      // Never made here: a mistyped path would play on fresh saves unseen.
+      std::error_code ec;
+      const std::string shown = "\"" + o.data + "\"";
+      if (!std::filesystem::exists(o.data, ec)) args.fail(a, shown + " does not exist");
+      if (!std::filesystem::is_directory(o.data, ec)) args.fail(a, shown + " is not a folder");
+      if (std::string why = FolderStorage(o.data).folder_problem(); !why.empty())
+        args.fail(a, shown + " " + why);
     } else if (a == "--shot-every") {
       o.shot_every = args.whole(a, 1, kMaxInt);
       shot_every_given = true;
@@ -169,7 +187,9 @@ double micros(std::chrono::steady_clock::duration d) {
 RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs& costs,
                bool shots) {
   using Clock = std::chrono::steady_clock;
-  HeadlessPlatform platform;
+  auto made = o.data.empty() ? std::make_unique<HeadlessPlatform>()
+                             : std::make_unique<HeadlessPlatform>(o.data);
+  HeadlessPlatform& platform = *made;
   platform.set_clock_seed(seed);
   platform.set_month(6);
   Game game(&platform, &assets);
@@ -267,7 +287,7 @@ int main(int argc, char** argv) {
   }
   Assets assets;
   try {
-    assets.load_bundled();
+    assets.load_bundled(MusicRendering::kInBackground);
   } catch (const AssetError& e) {
     std::fprintf(stderr, "autoplay: %s\n", e.what());
     return 2;
@@ -294,9 +314,10 @@ int main(int argc, char** argv) {
   const double fps = costs.seconds > 0 ? double(costs.frames) / costs.seconds : 0;
   std::printf(
       "summary runs=%d frames=%lld frames_per_second=%.0f frame_p50_us=%.1f frame_p99_us=%.1f "
-      "update_p99_us=%.1f draw_p99_us=%.1f peak_entities=%d\n",
+      "frame_max_us=%.1f update_p99_us=%.1f draw_p99_us=%.1f peak_entities=%d\n",
       o.runs, costs.frames, fps, percentile(costs.frame_us, 50), percentile(costs.frame_us, 99),
-      percentile(costs.update_us, 99), percentile(costs.draw_us, 99), costs.peak_entities);
+      percentile(costs.frame_us, 100), percentile(costs.update_us, 99),
+      percentile(costs.draw_us, 99), costs.peak_entities);
   std::printf("allocations warm_frames=%lld frames_allocating=%lld most_in_a_frame=%llu\n",
               costs.warm ? costs.frames - first_run_frames : 0, costs.warm_frames_allocating,
               static_cast<unsigned long long>(costs.warm_frame_allocations_max));

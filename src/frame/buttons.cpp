@@ -1,6 +1,7 @@
 #include "frame/buttons.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "frame/control.hpp"
 #include "frame/credits.hpp"
@@ -23,6 +24,7 @@ void save_records(Game& game) {
   if (!game.has_platform()) return;
   GlobalState& s = game.state;
   Storage& storage = game.platform().storage();
+  const SaveBatch batch(storage);
   save_data(s, storage, game.random());
   save_stats(s, storage, game.random());
   save_settings(s, storage, game.random());
@@ -63,6 +65,8 @@ void objBackButton::on_create() {
 
 void objBackButton::onPress() {
   Game& g = game();
+  std::optional<SaveBatch> batch;  // every record of leaving the screen goes as one batch
+  if (g.has_platform()) batch.emplace(g.platform().storage());
   if (world().screen() == "menu") {
     save_objectives(g);
     remove_objectives(g);

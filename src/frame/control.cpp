@@ -121,6 +121,7 @@ void objControl::on_create() {
         set_objectives_aside(s, storage, s.objectives_file_name[size_t(e)]);
       }
       s.played1_3 = true;
+      const SaveBatch batch(storage);  // the first picture does not wait for the disk
       save_stats(s, storage, g.random());
     } else if (stats == LoadOutcome::kDamaged) {
       save_stats(s, storage, g.random());

@@ -1,5 +1,7 @@
 #include "frame/icon_buttons.hpp"
 
+#include <optional>
+
 #include "engine/gfx/canvas.hpp"
 #include "frame/buttons.hpp"
 #include "frame/control.hpp"
@@ -64,6 +66,8 @@ void objLevelsButtonIcon::on_create() {
 
 void objLevelsButtonIcon::onPress() {
   Game& g = game();
+  std::optional<SaveBatch> batch;  // every record of leaving the episode goes as one batch
+  if (g.has_platform()) batch.emplace(g.platform().storage());
   save_objectives(g);
   remove_objectives(g);
   save_records(g);

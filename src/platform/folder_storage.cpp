@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/storage.hpp"
@@ -136,6 +138,38 @@ bool temp_of(std::string_view entry, std::string_view name, std::uint64_t& pid,
   return parse_digits(middle.substr(0, dot), pid) && parse_digits(middle.substr(dot + 1), counter);
 }
 
+// Opens a fresh temporary file beside `target`. O_EXCL: the name is this write's alone. It can
+// only be taken by a leftover of an earlier process that had the same pid; the next counter is
+// then tried. The counter stays registered as in progress (end_write) when a file is given.
+int open_temp(const std::string& target, std::uint64_t& counter, std::string& temp) {
+  const pid_t pid = ::getpid();
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    counter = begin_write();
+    temp = numbered_temp(target, pid, counter);
+    const int fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    end_write(counter);
+    if (error != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Writes the contents to a flushed temporary file beside `target`; false (and nothing left
+// behind) if that fails.
+bool write_temp(const std::string& target, std::string_view contents, std::uint64_t& counter,
+                std::string& temp) {
+  const int fd = open_temp(target, counter, temp);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    end_write(counter);
+  }
+  return ok;
+}
+
 ReadResult unreadable(std::string why) {
   return ReadResult{ReadStatus::kUnreadable, {}, std::move(why)};
 }
@@ -187,6 +221,175 @@ struct FolderStorage::Hold {
   }
 };
 
+namespace {
+
+// The files handed over to a batch and not yet written, by path, once per batch they are in:
+// every storage of this process on the folder (tests open several) waits for one of them
+// before it looks at that file.
+struct Unwritten {
+  std::mutex mutex;
+  std::condition_variable written;
+  std::vector<std::string> paths;
+
+  bool any(std::string_view path_or_folder, bool whole_folder) const {
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+      return whole_folder ? p.starts_with(path_or_folder) : p == path_or_folder;
+    });
+  }
+};
+
+Unwritten& unwritten() {
+  static Unwritten* u = new Unwritten;  // never destroyed: storages may outlive static destruction
+  return *u;
+}
+
+}  // namespace
+
+// The batches of one storage and the thread that writes them. The game thread collects a batch
+// in `open` and hands it over into `queued`, where the thread takes it from.
+struct FolderStorage::Writer {
+  struct File {
+    std::string path, contents;
+  };
+  pid_t pid = ::getpid();  // a child made by fork has no thread writing for it
+  int depth = 0;           // begin_batch calls not yet ended; game thread only
+  std::vector<File> open;  // game thread only
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<File> queued;
+  bool stop = false, failed = false;
+  std::thread thread;
+
+  bool is_open(std::string_view path) const {
+    return std::any_of(open.begin(), open.end(), [&](const File& f) { return f.path == path; });
+  }
+
+  void hand_over(const std::string& folder) {
+    if (open.empty()) return;
+    {
+      Unwritten& u = unwritten();
+      std::scoped_lock lock(mutex, u.mutex);
+      for (File& f : open) {
+        // A file written again before the writer took it is written once, with the last record.
+        const auto same = std::find_if(queued.begin(), queued.end(),
+                                       [&](const File& q) { return q.path == f.path; });
+        if (same != queued.end()) {
+          same->contents = std::move(f.contents);
+        } else {
+          u.paths.push_back(f.path);
+          queued.push_back(std::move(f));
+        }
+      }
+      if (!thread.joinable()) thread = std::thread([this, folder] { run(folder); });
+    }
+    open.clear();
+    wake.notify_one();
+  }
+
+  void run(const std::string& folder) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stop || !queued.empty(); });
+      if (queued.empty()) return;
+      std::vector<File> batch = std::move(queued);
+      queued.clear();
+      lock.unlock();
+      const bool ok = write_batch(folder, batch);
+      {
+        Unwritten& u = unwritten();
+        std::lock_guard done(u.mutex);
+        for (const File& f : batch)
+          u.paths.erase(std::find(u.paths.begin(), u.paths.end(), f.path));
+      }
+      unwritten().written.notify_all();
+      lock.lock();
+      failed |= !ok;
+    }
+  }
+
+  // Every file to its own flushed temporary file first, then each renamed over its old one:
+  // a crash at any moment leaves each file its old record or its new one. One flush of the
+  // folder then makes the renames last.
+  static bool write_batch(const std::string& folder, const std::vector<File>& batch) {
+    struct Ready {
+      std::string temp;
+      const std::string* target;
+      std::uint64_t counter;
+    };
+    std::vector<Ready> ready;
+    ready.reserve(batch.size());
+    bool ok = true;
+    for (const File& f : batch) {
+      Ready r{{}, &f.path, 0};
+      if (write_temp(f.path, f.contents, r.counter, r.temp))
+        ready.push_back(std::move(r));
+      else
+        ok = false;
+    }
+    for (const Ready& r : ready) {
+      if (::rename(r.temp.c_str(), r.target->c_str()) != 0) {
+        ::unlink(r.temp.c_str());
+        ok = false;
+      }
+      end_write(r.counter);
+    }
+    return (ready.empty() || sync_folder(folder)) && ok;
+  }
+};
+
+FolderStorage::Writer& FolderStorage::writer() const {
+  if (writer_ && writer_->pid != ::getpid()) {
+    // Inherited through fork: the parent's thread is not here, and its batches are its own.
+    (void)writer_.release();
+  }
+  if (!writer_) writer_ = std::make_unique<Writer>();
+  return *writer_;
+}
+
+void FolderStorage::wait_for(std::string_view name) const {
+  const std::string target = name.empty() ? folder_ + "/" : path(name);
+  if (writer_) {
+    Writer& w = writer();
+    if (name.empty() ? !w.open.empty() : w.is_open(target)) w.hand_over(folder_);
+  }
+  Unwritten& u = unwritten();
+  std::unique_lock lock(u.mutex);
+  u.written.wait(lock, [&] { return !u.any(target, name.empty()); });
+}
+
+void FolderStorage::begin_batch() { ++writer().depth; }
+
+void FolderStorage::end_batch() {
+  Writer& w = writer();
+  if (w.depth > 0 && --w.depth == 0) w.hand_over(folder_);
+}
+
+bool FolderStorage::settle() {
+  if (!writer_) return true;
+  wait_for({});
+  Writer& w = writer();
+  std::lock_guard lock(w.mutex);
+  const bool ok = !w.failed;
+  w.failed = false;
+  return ok;
+}
+
+FolderStorage::~FolderStorage() {
+  if (!writer_) return;
+  if (writer_->pid != ::getpid()) {
+    (void)writer_.release();
+    return;
+  }
+  Writer& w = *writer_;
+  w.hand_over(folder_);
+  {
+    std::lock_guard lock(w.mutex);
+    w.stop = true;
+  }
+  w.wake.notify_one();
+  if (w.thread.joinable()) w.thread.join();  // it writes what is queued before it stops
+}
+
 FolderStorage::FolderStorage(std::string folder) : folder_(std::move(folder)) {
   // A folder that cannot be made shows up as failing reads and writes and in folder_problem(),
   // not as a crash.
@@ -205,6 +408,7 @@ std::string FolderStorage::path(std::string_view name) const {
 
 ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes) const {
   if (!safe_name(name)) return unreadable("not a save file name");
+  wait_for(name);
   const std::string file = path(name);
   // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
   const int fd = open_retrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -258,6 +462,7 @@ std::optional<std::string> FolderStorage::read(std::string_view name) const {
 
 bool FolderStorage::present(std::string_view name) const {
   if (!safe_name(name)) return false;
+  wait_for(name);
   struct stat st;
   if (::lstat(path(name).c_str(), &st) == 0) return true;
   // Any other failure cannot tell: say something is there, so that nothing gets overwritten.
@@ -272,47 +477,45 @@ std::string FolderStorage::describe() const {
 
 bool FolderStorage::write(std::string_view name, std::string_view contents) {
   if (!safe_name(name) || !may_change(name)) return false;
+  if (writer_ && writer().depth > 0) {
+    Writer& w = writer();
+    std::string target = path(name);
+    const auto same = std::find_if(w.open.begin(), w.open.end(),
+                                   [&](const Writer::File& f) { return f.path == target; });
+    if (same != w.open.end())
+      same->contents = contents;
+    else
+      w.open.push_back({std::move(target), std::string(contents)});
+    return true;
+  }
+  wait_for(name);  // an earlier batch's record of it must not land after this one
   const std::string target = path(name);
-  const pid_t pid = ::getpid();
-
-  // O_EXCL: the name is this write's alone. It can only be taken by a leftover of an earlier
-  // process that had the same pid; the next counter is then tried.
   std::uint64_t counter = 0;
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-    counter = begin_write();
-    temp = numbered_temp(target, pid, counter);
-    fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      const int error = errno;
-      end_write(counter);
-      if (error != EEXIST) return false;
-    }
-  }
-  if (fd < 0) return false;
-
-  bool ok = write_all(fd, contents) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!write_temp(target, contents, counter, temp)) return false;
+  const bool ok = ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   end_write(counter);
   return ok && sync_folder(folder_);
 }
 
 bool FolderStorage::exists(std::string_view name) const {
-  return safe_name(name) && is_regular_file(path(name));
+  if (!safe_name(name)) return false;
+  wait_for(name);
+  return is_regular_file(path(name));
 }
 
 bool FolderStorage::remove(std::string_view name) {
-  if (!safe_name(name) || !may_change(name) || !is_regular_file(path(name))) return false;
+  if (!safe_name(name) || !may_change(name)) return false;
+  wait_for({});
+  if (!is_regular_file(path(name))) return false;
   return ::unlink(path(name).c_str()) == 0 && sync_folder(folder_);
 }
 
 bool FolderStorage::rename(std::string_view from, std::string_view to) {
-  if (!safe_name(from) || !safe_name(to) || !may_change(from) || !may_change(to) ||
-      !is_regular_file(path(from)))
-    return false;
+  if (!safe_name(from) || !safe_name(to) || !may_change(from) || !may_change(to)) return false;
+  wait_for({});
+  if (!is_regular_file(path(from))) return false;
   if (from == to) return true;
   return ::rename(path(from).c_str(), path(to).c_str()) == 0 && sync_folder(folder_);
 }
@@ -320,6 +523,7 @@ bool FolderStorage::rename(std::string_view from, std::string_view to) {
 std::vector<std::string> FolderStorage::find(std::string_view pattern) const {
   std::vector<std::string> names;
   if (pattern.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return names;
+  wait_for({});
   DIR* dir = ::opendir(folder_.c_str());
   if (!dir) return names;
   while (const dirent* entry = ::readdir(dir)) {

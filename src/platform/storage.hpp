@@ -69,6 +69,19 @@ class Storage {
   virtual std::string folder_problem() const { return {}; }
   bool folder_usable() const { return folder_problem().empty(); }
 
+  // The saves of one moment (the end of a run writes four or five records) go as one batch:
+  // between begin_batch and end_batch a write only checks its name and keeps the contents
+  // (answering whether the name may be written), and end_batch hands them all over at once.
+  // A storage with a writer of its own writes them off the game thread; the others write each
+  // at once. Every file still ends up holding the old record or the new one, never part of
+  // one. Batches nest: the outermost end_batch hands the writes over. Anything that looks at a
+  // file of a batch not yet written waits for it, so a read always sees the last write.
+  virtual void begin_batch() {}
+  virtual void end_batch() {}
+  // Waits until every batch handed over is written (the game waits here before it exits);
+  // false if a write of a batch failed since the last call.
+  virtual bool settle() { return true; }
+
   // What this program leaves alone. A file that is there but could not be read is kept
   // untouched (never written over, renamed or removed) until a read of it succeeds again; and
   // once changes are refused (another copy of the game holds the folder) nothing is changed at
@@ -85,6 +98,18 @@ class Storage {
   bool changes_refused_ = false;
 };
 
+// One save point's batch, handed over when it goes out of scope.
+class SaveBatch {
+ public:
+  explicit SaveBatch(Storage& storage) : storage_(storage) { storage_.begin_batch(); }
+  ~SaveBatch() { storage_.end_batch(); }
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+
+ private:
+  Storage& storage_;
+};
+
 // Storage in a folder of the file system. Names are plain file names: "", ".", "..", a name
 // holding '/', '\\' or NUL, names ending in ".tmp" (kept for writes in progress) and names
 // starting with ".glacimo" (the folder's lock file and write probe) are refused (false,
@@ -99,10 +124,17 @@ class Storage {
 //
 // A write goes through "<name>.<pid>.<counter>.tmp", made with O_EXCL, so two copies of the
 // game writing the same save never share a temporary file; a failed write removes its own.
+//
+// A batch is written by a thread of the storage's own: every file to its flushed temporary
+// file, then the renames, then one flush of the folder for them all. The storage waits for it
+// before it goes, so a game that exits has its last saves on disk.
 class FolderStorage : public Storage {
  public:
   // Makes the folder and its parents if missing; an error is kept for folder_problem().
   explicit FolderStorage(std::string folder);
+  ~FolderStorage() override;
+  FolderStorage(const FolderStorage&) = delete;
+  FolderStorage& operator=(const FolderStorage&) = delete;
   const std::string& folder() const { return folder_; }
 
   std::optional<std::string> read(std::string_view name) const override;
@@ -131,11 +163,21 @@ class FolderStorage : public Storage {
   // Besides the two above: "is missing", "cannot be reached: <error>", "is not a folder".
   std::string folder_problem() const override;
 
+  void begin_batch() override;
+  void end_batch() override;
+  bool settle() override;
+
  private:
   struct Hold;
+  struct Writer;
+  // Hands the open batch over and waits until nothing of `name` (of anything, if empty) is
+  // left to write.
+  void wait_for(std::string_view name) const;
+  Writer& writer() const;
   std::string folder_;
-  std::string made_error_;      // why the constructor could not make the folder
-  std::shared_ptr<Hold> hold_;  // shared by the storages of this process on the folder
+  std::string made_error_;                  // why the constructor could not make the folder
+  std::shared_ptr<Hold> hold_;              // shared by the storages of this process on the folder
+  mutable std::unique_ptr<Writer> writer_;  // made with the first batch
 };
 
 // True if the name matches the pattern, where "*" matches any run of characters.

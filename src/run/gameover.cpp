@@ -1,6 +1,7 @@
 #include "run/gameover.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/world.hpp"
 #include "frame/game.hpp"
@@ -47,8 +48,11 @@ void objGameover::on_create() {
   for (double* d : {&L.distancewithoutcoin, &L.distancewithoutkill, &L.killdistance})
     if (*d == 0) *d = L.distance;
 
-  // A run has been finished: the records are written.
+  // A run has been finished: the records are written, as one batch with the objectives' below
+  // so that the death frame does not wait for the disk.
   s.played1_2 = true;
+  std::optional<SaveBatch> batch;
+  if (g.has_platform()) batch.emplace(g.platform().storage());
   if (g.has_platform()) {
     save_data(s, g.platform().storage(), g.random());
     save_stats(s, g.platform().storage(), g.random());

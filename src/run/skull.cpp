@@ -72,6 +72,7 @@ void objSkull::on_step() {
   GlobalState& s = g.state;
   if (g.has_platform()) {
     Storage& storage = g.platform().storage();
+    const SaveBatch batch(storage);  // the closing frame does not wait for the disk
     save_objectives(s, storage, g.random(), stored_objective_slots(g));
     save_data(s, storage, g.random());
     save_stats(s, storage, g.random());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "persistence/every_record.hpp"
 #include "persistence/memory_storage.hpp"
@@ -56,12 +57,16 @@ TEST_F(SaveCrash, AKilledSaverLeavesTheOldOrTheNewRecord) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Save every record over and over, telling the parent each number before using it.
+      // Save every record over and over, telling the parent each number before using it;
+      // every other round all the records of a number go as one batch, as at the end of a run,
+      // and the storage's own thread writes them.
       close(pipe_ends[0]);
       FolderStorage storage(folder_);
       Random random(static_cast<std::uint64_t>(round));
       for (long long n = round * kPerRound + 1;; ++n) {
         if (write(pipe_ends[1], &n, sizeof n) != sizeof n) _exit(1);
+        std::optional<SaveBatch> batch;
+        if (round % 2 == 1) batch.emplace(storage);
         for (const EveryRecord& record : records) record.save(storage, random, n);
       }
     }

@@ -181,6 +181,73 @@ TEST_F(FolderStorageTest, FailedWriteKeepsTheOldFileAndLeavesNoTemp) {
   EXPECT_EQ(store_.read("stats"), std::nullopt);
 }
 
+// What is on disk, read past the storage.
+std::string on_disk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FolderStorageTest, ABatchIsWrittenWholeAndEveryLookSeesIt) {
+  ASSERT_TRUE(store_.write("stats", "old stats"));
+  ASSERT_TRUE(store_.write("data", "old data"));
+  FolderStorage other(store_.folder());  // a second storage on the folder, as tests make
+  {
+    SaveBatch batch(store_);
+    EXPECT_TRUE(store_.write("stats", "first"));
+    EXPECT_TRUE(store_.write("data", "new data"));
+    EXPECT_TRUE(store_.write("stats", "new stats"));  // the last record of a file counts
+    EXPECT_FALSE(store_.write("x.tmp", "refused"));   // names are checked as ever
+    {
+      SaveBatch inner(store_);  // joins the outer batch
+      EXPECT_TRUE(store_.write("settings", "new settings"));
+    }
+    // Nothing is handed over before the batch ends.
+    EXPECT_EQ(on_disk(store_.path("stats")), "old stats");
+    EXPECT_FALSE(std::filesystem::exists(store_.path("settings")));
+  }
+  // Every look waits for the files it is about, through either storage.
+  EXPECT_EQ(other.read("stats"), "new stats");
+  EXPECT_EQ(store_.read("data"), "new data");
+  EXPECT_TRUE(other.exists("settings"));
+  EXPECT_TRUE(store_.settle());
+  EXPECT_EQ(on_disk(store_.path("settings")), "new settings");
+  EXPECT_TRUE(temps_in(store_.folder()).empty());
+
+  // A read in the middle of a batch sees what the batch wrote so far.
+  {
+    SaveBatch batch(store_);
+    ASSERT_TRUE(store_.write("data", "newer data"));
+    EXPECT_EQ(store_.read("data"), "newer data");
+    ASSERT_TRUE(store_.write("data", "newest data"));
+  }
+  // A storage that goes waits for its batch: the game's last saves are on disk when it exits.
+  {
+    FolderStorage leaving(store_.folder());
+    SaveBatch batch(leaving);
+    ASSERT_TRUE(leaving.write("objectives", std::string(5000, 'o')));
+  }
+  EXPECT_EQ(on_disk(store_.path("objectives")), std::string(5000, 'o'));
+  // The other storage's batch is its own: look at the disk once it has settled.
+  EXPECT_TRUE(store_.settle());
+  EXPECT_EQ(on_disk(store_.path("data")), "newest data");
+}
+
+TEST_F(FolderStorageTest, AFailedWriteOfABatchKeepsTheOldFileAndIsReported) {
+  // The temp file cannot be made: with its suffix the name is longer than a file name may be.
+  const std::string long_name(250, 'n');
+  put_file(store_.path(long_name), "old");
+  {
+    SaveBatch batch(store_);
+    EXPECT_TRUE(store_.write(long_name, "new"));  // taken; the disk says no later
+    EXPECT_TRUE(store_.write("stats", "written all the same"));
+  }
+  EXPECT_FALSE(store_.settle());
+  EXPECT_TRUE(store_.settle());  // told once
+  EXPECT_EQ(store_.read(long_name), "old");
+  EXPECT_EQ(store_.read("stats"), "written all the same");
+  EXPECT_TRUE(temps_in(store_.folder()).empty());
+}
+
 TEST_F(FolderStorageTest, UnsafeNamesAreRefusedEverywhere) {
   ASSERT_TRUE(store_.write("good", "g"));
   const std::vector<std::string> bad = {

@@ -54,6 +54,9 @@ expect 2 '^autoplay: --shots: cannot write ".*/file/shot_00000.png"' \
   "$autoplay" --shots "$work/file/shot"
 expect 2 '^autoplay: --shots: ".*/folder" is a folder' "$autoplay" --shots "$work/folder"
 expect 2 '^usage: autoplay ' "$autoplay" --runs 10x
+expect 2 '^autoplay: --data: ".*/nothere" does not exist$' "$autoplay" --data "$work/nothere"
+expect 2 '^autoplay: --data: ".*/file" is not a folder$' "$autoplay" --data "$work/file"
+expect 2 '^autoplay: --data: given twice$' "$autoplay" --data "$work/folder" --data "$work/folder"
 
 expect 2 '^screenshot: FRAMES: "10x" is not a whole number$' "$screenshot" "$work/a.png" 10x
 expect 2 '^screenshot: FRAMES: "0" is less than 1$' "$screenshot" "$work/a.png" 0
@@ -108,6 +111,14 @@ mkdir "$work/saves"
 expect 0 '' "$screenshot" --data "$work/saves" "$work/b.png" 5 "1 tap enter"
 [ -s "$work/saves/set.vkd" ] && [ -s "$work/b.png" ] ||
   { echo "FAIL: nothing saved in the --data folder"; failures=$((failures + 1)); }
+
+# Runs on a save folder book there as the game does, and the summary gives the longest frame.
+mkdir "$work/runs"
+expect 0 "" "$autoplay" --data "$work/runs" --runs 2 --no-draw
+grep -qE 'frame_max_us=[0-9]' "$work/out" ||
+  { echo "FAIL: no frame_max_us in the summary"; failures=$((failures + 1)); }
+[ -s "$work/runs/set.vkd" ] && [ -s "$work/runs/stats.vkd" ] ||
+  { echo "FAIL: the runs saved nothing in the --data folder"; failures=$((failures + 1)); }
 
 # A picture that cannot be written mid-run (a folder stands where it is made) fails the run.
 mkdir "$work/shot_00002.png.tmp"

@@ -2,8 +2,12 @@
 // sounds and the music; and the lookups by name the game makes while it creates things.
 #include "engine/assets/assets.hpp"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/assets/asset_text.hpp"
 #include "engine/audio/synth.hpp"
@@ -46,9 +50,82 @@ void add_unique(std::map<std::string, T, std::less<>>& map,
   map.emplace(name, std::move(thing));
 }
 
+// A music piece as the game keeps it: 16-bit samples.
+void store_compactly(SoundBuffer& piece, SoundBuffer&& rendered) {
+  piece.pcm.resize(rendered.samples.size());
+  for (std::size_t i = 0; i < rendered.samples.size(); ++i)
+    piece.pcm[i] = to_pcm16(rendered.samples[i]);
+}
+
 }  // namespace
 
-void Assets::load(std::span<const BundledAsset> files) {
+// Renders the pieces of a score one after the other into their buffers, each marked ready
+// once its samples are all there. One piece at a time, so that only one piece's working
+// buffers are held at once.
+class Assets::MusicThread {
+ public:
+  struct Piece {
+    SoundBuffer* buffer;
+    std::shared_ptr<std::atomic<bool>> rendering;
+  };
+  MusicThread(MusicScore score, std::vector<Piece> pieces)
+      : score_(std::move(score)), pieces_(std::move(pieces)), thread_([this] { run(); }) {}
+  ~MusicThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    thread_.join();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    done_cv_.wait(lock, [&] { return done_ == pieces_.size() || stop_; });
+  }
+
+ private:
+  void run() {
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) break;
+      }
+      store_compactly(*pieces_[i].buffer, score_.render(i));
+      pieces_[i].rendering->store(false, std::memory_order_release);
+      {
+        std::lock_guard lock(mutex_);
+        ++done_;
+      }
+      done_cv_.notify_all();
+    }
+  }
+
+  MusicScore score_;
+  std::vector<Piece> pieces_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  std::size_t done_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is in place
+};
+
+Assets::Assets() = default;
+
+Assets::Assets(const Assets& other) {
+  other.wait_for_music();
+  palette_ = other.palette_;
+  sprites_ = other.sprites_;
+  fonts_ = other.fonts_;
+  sounds_ = other.sounds_;
+  music_ = other.music_;
+}
+
+Assets::~Assets() { music_thread_.reset(); }
+
+void Assets::wait_for_music() const {
+  if (music_thread_) music_thread_->wait();
+}
+
+void Assets::load(std::span<const BundledAsset> files, MusicRendering rendering) {
   const BundledAsset* palette_file = nullptr;
   for (const BundledAsset& f : files) {
     if (f.path == kPalette) palette_file = &f;
@@ -56,7 +133,14 @@ void Assets::load(std::span<const BundledAsset> files) {
   if (!palette_file) throw AssetError(shown(kPalette), 0, "the palette is missing");
 
   // Everything goes into a fresh set first, so a fault leaves the loaded assets untouched.
-  Assets fresh;
+  struct Fresh {
+    Palette palette_;
+    std::map<std::string, Sprite, std::less<>> sprites_;
+    std::map<std::string, Font, std::less<>> fonts_;
+    std::map<std::string, SoundBuffer, std::less<>> sounds_;
+    std::map<std::string, SoundBuffer, std::less<>> music_;
+  } fresh;
+  std::optional<MusicScore> score;
   fresh.palette_ = parse_palette(shown(kPalette), palette_file->text);
   std::map<std::string, std::string, std::less<>> sprite_files, font_files, sound_files,
       music_files;
@@ -78,8 +162,9 @@ void Assets::load(std::span<const BundledAsset> files) {
         add_unique(fresh.sounds_, sound_files, "sound", name, 0, std::move(s));
       }
     } else if (f.path == "music.txt") {
-      for (auto& m : synthesize_music(name, f.text)) {
-        add_unique(fresh.music_, music_files, "music", name, 0, std::move(m));
+      score.emplace(name, f.text);
+      for (std::size_t i = 0; i < score->size(); ++i) {
+        add_unique(fresh.music_, music_files, "music", name, 0, SoundBuffer{score->name(i)});
       }
     } else {
       throw AssetError(name, 0,
@@ -87,7 +172,27 @@ void Assets::load(std::span<const BundledAsset> files) {
                        "fonts/*.txt, sounds.txt, music.txt)");
     }
   }
-  *this = std::move(fresh);
+  // The music still playing from the last load goes with its buffers.
+  music_thread_.reset();
+  palette_ = std::move(fresh.palette_);
+  sprites_ = std::move(fresh.sprites_);
+  fonts_ = std::move(fresh.fonts_);
+  sounds_ = std::move(fresh.sounds_);
+  music_ = std::move(fresh.music_);
+  if (!score) return;
+  std::vector<MusicThread::Piece> pieces;
+  for (std::size_t i = 0; i < score->size(); ++i) {
+    SoundBuffer& piece = music_.find(score->name(i))->second;
+    if (rendering == MusicRendering::kBeforeReturning) {
+      store_compactly(piece, score->render(i));
+      continue;
+    }
+    auto flag = std::make_shared<std::atomic<bool>>(true);
+    piece.rendering = flag;
+    pieces.push_back({&piece, std::move(flag)});
+  }
+  if (!pieces.empty())
+    music_thread_ = std::make_unique<MusicThread>(std::move(*score), std::move(pieces));
 }
 
 const Sprite* Assets::find_sprite(std::string_view name) const { return find_in(sprites_, name); }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,11 +42,29 @@ std::vector<Sprite> parse_sprites(std::string_view file_name, std::string_view t
 std::vector<Font> parse_fonts(std::string_view file_name, std::string_view text,
                               const Palette& palette);
 
+// When the music is made. The synthesizer takes a few tenths of a second for all of it, most
+// of start-up, so the game renders it on a thread of its own while the logo shows; a piece
+// played before it is ready starts once it is (its voice waits silently at its start and
+// eases in), never with a gap or a click. Tests that listen to the music take it at once.
+enum class MusicRendering { kBeforeReturning, kInBackground };
+
 class Assets {
  public:
-  // Loads the given files (palette first, whatever their order); throws AssetError.
-  void load(std::span<const BundledAsset> files);
-  void load_bundled() { load(bundled_assets()); }
+  Assets();
+  // A copy waits for the music of the original first.
+  Assets(const Assets& other);
+  Assets& operator=(const Assets&) = delete;
+  ~Assets();  // waits for the music thread, which stops after the piece in hand
+
+  // Loads the given files (palette first, whatever their order); throws AssetError. Every file,
+  // the music's too, is read and checked before this returns, however the music is rendered.
+  void load(std::span<const BundledAsset> files,
+            MusicRendering music = MusicRendering::kBeforeReturning);
+  void load_bundled(MusicRendering music = MusicRendering::kBeforeReturning) {
+    load(bundled_assets(), music);
+  }
+  // Waits until every music piece is rendered.
+  void wait_for_music() const;
 
   const Palette& palette() const { return palette_; }
   // Lookups by name are for start-up and creation; keep the pointer, never look up per frame.
@@ -66,12 +85,15 @@ class Assets {
   void add_music(SoundBuffer s);
 
  private:
+  class MusicThread;
   Palette palette_;
   // std::map keeps element addresses stable, so pointers handed out stay valid.
   std::map<std::string, Sprite, std::less<>> sprites_;
   std::map<std::string, Font, std::less<>> fonts_;
   std::map<std::string, SoundBuffer, std::less<>> sounds_;
   std::map<std::string, SoundBuffer, std::less<>> music_;
+  // Renders music_ after a load in the background; stopped before music_ changes.
+  std::unique_ptr<MusicThread> music_thread_;
 };
 
 }  // namespace glacimo

@@ -27,6 +27,11 @@ double sane_pitch(double pitch) {
 
 }  // namespace
 
+std::int16_t to_pcm16(float x) {
+  const float clamped = std::clamp(std::isfinite(x) ? x : 0.0f, -1.0f, 1.0f);
+  return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+}
+
 void Mixer::Voice::fade_to(double gain) {
   target_gain = gain;
   ramp_step = (target_gain - applied_gain) / kGainRampFrames;
@@ -64,7 +69,7 @@ void Mixer::retire(std::size_t index) {
 VoiceHandle Mixer::play(const SoundBuffer& sound, int priority, double gain, double pitch,
                         bool loop) {
   std::lock_guard guard(lock_);
-  if (sound.samples.empty()) return {};
+  if (sound.empty()) return {};
   if (voices_.size() >= static_cast<size_t>(limit_)) {
     // The weakest voice that does not outrank the new sound gives way, the oldest of equals;
     // voices_ is kept oldest first, so the first found of the lowest priority is the one.
@@ -145,7 +150,17 @@ void Mixer::resume_all() {
 
 // Adds one voice's next frames to out; returns false once a one-shot sound has played out.
 bool Mixer::render(Voice& v, float* out, int frames) {
-  const std::vector<float>& s = v.info.sound->samples;
+  const SoundBuffer& sound = *v.info.sound;
+  // Music still being rendered: the voice holds its place at the start, silent, and its gain
+  // waits at zero too, so the piece eases in once it is there.
+  if (!sound.ready()) return true;
+  if (!sound.pcm.empty()) return render_samples(v, sound.pcm, 1.0f / 32767, out, frames);
+  return render_samples(v, sound.samples, 1.0f, out, frames);
+}
+
+template <class Sample>
+bool Mixer::render_samples(Voice& v, const std::vector<Sample>& s, float scale, float* out,
+                           int frames) {
   const double size = static_cast<double>(s.size());
   const double step = v.info.pitch;
   for (int i = 0; i < frames; ++i) {
@@ -167,7 +182,8 @@ bool Mixer::render(Voice& v, float* out, int frames) {
     size_t i1 = i0 + 1;
     if (i1 >= s.size()) i1 = v.info.looping ? 0 : s.size() - 1;
     double frac = v.position - static_cast<double>(i0);
-    double sample = s[i0] + (s[i1] - s[i0]) * frac;
+    const float a = static_cast<float>(s[i0]) * scale, b = static_cast<float>(s[i1]) * scale;
+    double sample = a + (b - a) * frac;
     out[i] += static_cast<float>(sample * v.applied_gain);
     v.position += step;
   }

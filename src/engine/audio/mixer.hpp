@@ -6,8 +6,10 @@
 // callback runs on its own thread while the game thread starts and stops sounds.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,11 +18,24 @@
 
 namespace glacimo {
 
-// A finished sound: mono samples in -1..1 at kSampleRate.
+// A sound: mono samples in -1..1 at kSampleRate. Sound effects keep them as floats; music,
+// a hundred times longer, in 16 bits (`pcm`, full scale 32767). Music may still be on its way
+// (rendered in the background at start-up): until `rendering` says it is done, the buffer holds
+// nothing yet, and a voice playing it waits silently at its start.
 struct SoundBuffer {
   std::string name;
-  std::vector<float> samples;
+  std::vector<float> samples = {};
+  std::vector<std::int16_t> pcm = {};
+  std::shared_ptr<const std::atomic<bool>> rendering = {};  // true while the samples are made
+
+  bool ready() const { return !rendering || !rendering->load(std::memory_order_acquire); }
+  std::size_t size() const { return pcm.empty() ? samples.size() : pcm.size(); }
+  // Nothing to play, now or later.
+  bool empty() const { return ready() && size() == 0; }
 };
+
+// The 16-bit sample nearest to x (clamped to -1..1).
+std::int16_t to_pcm16(float x);
 
 // Names one playing sound; it stays valid while the sound plays and is ignored afterwards.
 struct VoiceHandle {
@@ -79,6 +94,9 @@ class Mixer : public AudioSource {
   const Voice* find(VoiceHandle h) const;
   void retire(std::size_t index);  // frees a voice; what it was playing fades out in fading_
   static bool render(Voice& v, float* out, int frames);
+  template <class Sample>
+  static bool render_samples(Voice& v, const std::vector<Sample>& s, float scale, float* out,
+                             int frames);
 
   mutable std::mutex lock_;
   int limit_;

@@ -621,13 +621,35 @@ SoundBuffer render(const Piece& p, const std::vector<std::vector<float>>& drums)
 
 }  // namespace
 
-std::vector<SoundBuffer> synthesize_music(std::string_view file_name, std::string_view text) {
+struct MusicScore::Parsed {
+  std::vector<Piece> pieces;
+  mutable std::vector<std::vector<float>> drums;  // rendered with the first piece
+};
+
+MusicScore::MusicScore(std::string_view file_name, std::string_view text)
+    : parsed_(std::make_unique<Parsed>()) {
   Reader r(file_name);
-  std::vector<Piece> parsed = parse_music(r, text);
+  parsed_->pieces = parse_music(r, text);
+}
+
+MusicScore::~MusicScore() = default;
+MusicScore::MusicScore(MusicScore&&) noexcept = default;
+MusicScore& MusicScore::operator=(MusicScore&&) noexcept = default;
+
+std::size_t MusicScore::size() const { return parsed_->pieces.size(); }
+const std::string& MusicScore::name(std::size_t piece) const {
+  return parsed_->pieces.at(piece).name;
+}
+
+SoundBuffer MusicScore::render(std::size_t piece) const {
+  if (parsed_->drums.empty()) parsed_->drums = render_drums();
+  return glacimo::render(parsed_->pieces.at(piece), parsed_->drums);
+}
+
+std::vector<SoundBuffer> synthesize_music(std::string_view file_name, std::string_view text) {
+  const MusicScore score(file_name, text);
   std::vector<SoundBuffer> pieces;
-  if (parsed.empty()) return pieces;
-  std::vector<std::vector<float>> drums = render_drums();
-  for (const Piece& p : parsed) pieces.push_back(render(p, drums));
+  for (std::size_t i = 0; i < score.size(); ++i) pieces.push_back(score.render(i));
   return pieces;
 }
 

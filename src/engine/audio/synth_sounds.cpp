@@ -1,9 +1,13 @@
 // Sound effects from the parameter lines of assets/sounds.txt (the format is described at the
 // top of that file): each sound is one or more layers, rendered and mixed into one buffer.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/synth.hpp"
 #include "engine/audio/synth_parts.hpp"
@@ -192,8 +196,25 @@ SoundBuffer render(const SoundDef& d) {
 
 std::vector<SoundBuffer> synthesize_sounds(std::string_view file_name, std::string_view text) {
   Reader r(file_name);
-  std::vector<SoundBuffer> sounds;
-  for (const SoundDef& d : parse_sounds(r, text)) sounds.push_back(render(d));
+  const std::vector<SoundDef> defs = parse_sounds(r, text);
+  // Each sound depends on its own line alone (its noise is seeded by its name), so they are
+  // rendered side by side on a few threads: start-up waits for them.
+  std::vector<SoundBuffer> sounds(defs.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < defs.size();) sounds[i] = render(defs[i]);
+  };
+  const unsigned helpers = std::min<unsigned>(std::thread::hardware_concurrency(), 8);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < helpers && t < defs.size(); ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: this one does the rest
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
   return sounds;
 }
 

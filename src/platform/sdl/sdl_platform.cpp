@@ -317,6 +317,12 @@ void SdlPlatform::present(const Image& frame) {
     SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
   }
   SDL_RenderPresent(s.renderer);
+  if (s.options.time_first_frame_from) {
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - *s.options.time_first_frame_from;
+    std::fprintf(stderr, "glacimo: first frame shown %.1f ms after start\n", took.count());
+    s.options.time_first_frame_from.reset();
+  }
 }
 
 void SdlPlatform::attach_mixer(AudioSource& mixer) {

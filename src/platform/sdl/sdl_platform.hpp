@@ -4,8 +4,10 @@
 // the player's data folder, and the 60-steps-a-second frame loop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +26,8 @@ struct SdlOptions {
   bool audio = true;           // false: no audio device at all
   bool vsync = true;           // ask the display to pace the frames
   int view_width = 180, view_height = 320;  // the game's view in pixels
+  // Set: the first frame shown says on stderr how long after this moment it came.
+  std::optional<std::chrono::steady_clock::time_point> time_first_frame_from;
 };
 
 // Thrown when SDL or the window cannot be brought up; the message says why.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace glacimo {
@@ -238,6 +240,50 @@ TEST(MixerPause, PausedSoundsHoldAndResumeAllResumesOnlyThose) {
   EXPECT_FALSE(m.playing(effect));
   EXPECT_TRUE(m.playing(music));
   EXPECT_TRUE(m.playing(pause_sound));
+}
+
+// Music kept in 16 bits plays as its float original would, to within the rounding.
+TEST(MixerMusic, SixteenBitPiecesPlayLikeTheirFloats) {
+  SoundBuffer floats = ramp(900), compact{"ramp16"};  // within full scale
+  for (float x : floats.samples) compact.pcm.push_back(to_pcm16(x));
+  for (double pitch : {1.0, 0.7}) {
+    Mixer a, b;
+    a.play(floats, 0, 0.8, pitch, true);
+    b.play(compact, 0, 0.8, pitch, true);
+    const std::vector<float> want = mix(a, 3000), got = mix(b, 3000);
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_NEAR(got[i], want[i], 1.0f / 32767) << "sample " << i << " at pitch " << pitch;
+  }
+  EXPECT_EQ(to_pcm16(1.5f), 32767);
+  EXPECT_EQ(to_pcm16(-1.5f), -32767);
+  EXPECT_EQ(to_pcm16(std::nanf("")), 0);
+}
+
+// A piece played before it is rendered waits silently at its start, however long, and then
+// eases in from its first sample: no gap inside the music and no click where it begins.
+TEST(MixerMusic, APieceNotYetRenderedWaitsAtItsStartAndEasesIn) {
+  auto rendering = std::make_shared<std::atomic<bool>>(true);
+  SoundBuffer piece{"piece"};
+  piece.rendering = rendering;
+  EXPECT_FALSE(piece.empty());
+  Mixer m;
+  const VoiceHandle h = m.play(piece, 0, 1, 1, true);
+  ASSERT_TRUE(h);
+  for (int block = 0; block < 50; ++block) {
+    const std::vector<float> out = mix(m, 512);
+    ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0; }));
+  }
+  EXPECT_TRUE(m.playing(h));
+  // The renderer fills the buffer, then says so.
+  piece.pcm.assign(4000, to_pcm16(0.5f));
+  rendering->store(false);
+  const std::vector<float> out = mix(m, 1000);
+  EXPECT_LT(out[0], 0.01f);
+  float largest_step = 0;
+  for (size_t i = 1; i < out.size(); ++i)
+    largest_step = std::max(largest_step, std::abs(out[i] - out[i - 1]));
+  EXPECT_LT(largest_step, 0.01f);
+  EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/assets/asset_bundle.hpp"
 #include "engine/assets/asset_error.hpp"
+#include "engine/assets/assets.hpp"
 
 namespace glacimo {
 namespace {
@@ -350,6 +351,26 @@ TEST(BundledAudio, EveryPieceIsThereAudibleAndLoopsSmoothly) {
     EXPECT_GE(seconds, 20) << name;
     EXPECT_LE(seconds, 40) << name;
     EXPECT_LE(std::abs(s.front() - s.back()), largest_step(s)) << name;
+  }
+}
+
+// The game renders its music in the background and keeps it in 16 bits: once there, every
+// piece is the synthesizer's own, to within the rounding of its last bit.
+TEST(BundledAudio, TheGameKeepsEveryPieceIn16BitsAsTheSynthesizerMadeIt) {
+  const std::vector<SoundBuffer> music = synthesize_music("music.txt", bundled("music.txt"));
+  Assets assets;
+  assets.load_bundled(MusicRendering::kInBackground);
+  assets.wait_for_music();
+  for (const SoundBuffer& made : music) {
+    const SoundBuffer* kept = assets.find_music(made.name);
+    ASSERT_NE(kept, nullptr) << made.name;
+    ASSERT_TRUE(kept->ready()) << made.name;
+    EXPECT_TRUE(kept->samples.empty()) << made.name;
+    ASSERT_EQ(kept->pcm.size(), made.samples.size()) << made.name;
+    float worst = 0;
+    for (size_t i = 0; i < made.samples.size(); ++i)
+      worst = std::max(worst, std::abs(kept->pcm[i] / 32767.0f - made.samples[i]));
+    EXPECT_LE(worst, 0.5f / 32767 + 1e-7f) << made.name;
   }
 }
 
