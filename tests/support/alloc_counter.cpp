@@ -1,13 +1,14 @@
 #include "support/alloc_counter.hpp"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
+// Per thread: a frame's count is the game thread's own, whatever the music or the saves' writer
+// do meanwhile on theirs.
+thread_local std::uint64_t t_allocations = 0;
+}  // namespace
 
 // Under AddressSanitizer the sanitizer owns the allocator, so allocations are counted through
 // its malloc hook (which sees malloc as well as operator new); elsewhere operator new is
@@ -22,7 +23,7 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 namespace glacimo::test {
 bool allocation_counting() { return true; }
-std::uint64_t allocation_count() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t allocation_count() { return t_allocations; }
 }  // namespace glacimo::test
 
 #ifdef GLACIMO_ASAN_HOOK
@@ -32,9 +33,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
                                                          void (*free_hook)(const volatile void*));
 
 namespace {
-void count_malloc(const volatile void*, std::size_t) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
+void count_malloc(const volatile void*, std::size_t) { ++t_allocations; }
 void ignore_free(const volatile void*) {}
 [[maybe_unused]] const int g_hooked =
     __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free);
@@ -43,7 +42,7 @@ void ignore_free(const volatile void*) {}
 #else
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
