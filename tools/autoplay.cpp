@@ -12,7 +12,8 @@
 // builds that play it alike print the same line, down to the last dust puff. With
 // --max-entities the program fails (exit status 1) if the live entities ever outnumber E. With
 // --shots the first run's frame is written as PREFIX_<frame>.png every N frames (60 by
-// default); a picture that cannot be written fails the program (exit status 1).
+// default); a picture that cannot be written fails the program (exit status 1). After the
+// summary, a line counts the frames that allocated on the heap once warm (from the second run).
 //
 // With --data every run plays on the saves in DIR (a folder that must exist) and books and saves
 // there as the game does, each run starting from what the last one left; without it every run
@@ -42,6 +43,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "run/level.hpp"
 #include "screens/screen_table.hpp"
+#include "support/alloc_counter.hpp"
 #include "world/enemy.hpp"
 #include "world/hazards.hpp"
 #include "world/penguin/player.hpp"
@@ -171,6 +173,11 @@ struct Costs {
   long long frames = 0;
   int peak_entities = 0;
   double seconds = 0;
+  // Heap allocations of the game's frames (input, update, drawing) once warm, that is after
+  // the first run, which grows the entity pools to the session's size.
+  bool warm = false;
+  long long warm_frames_allocating = 0;
+  std::uint64_t warm_frame_allocations_max = 0;
 };
 
 double micros(std::chrono::steady_clock::duration d) {
@@ -203,6 +210,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
   const objLevel* level = w.first<objLevel>();
   while (w.screen() == "level") {
     bot.act(w, platform);
+    const std::uint64_t allocations = test::allocation_count();
     platform.poll(game.input());
     const auto t0 = Clock::now();
     w.step(nullptr);
@@ -212,6 +220,10 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
       platform.present(game.canvas().frame());
     }
     const auto t2 = Clock::now();
+    if (const std::uint64_t n = test::allocation_count() - allocations; costs.warm && n > 0) {
+      ++costs.warm_frames_allocating;
+      costs.warm_frame_allocations_max = std::max(costs.warm_frame_allocations_max, n);
+    }
     if (shots && o.draw && costs.frames % o.shot_every == 0) {
       const std::string name = shot_name(o.shots, costs.frames);
       if (!save_png(game.canvas().frame(), name)) {
@@ -281,9 +293,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   Costs costs;
+  long long first_run_frames = 0;
   for (int i = 0; i < o.runs; ++i) {
     const std::uint64_t seed = o.seed + std::uint64_t(i);
+    costs.warm = i > 0;
     const RunResult r = play(assets, o, seed, costs, i == 0 && !o.shots.empty());
+    if (i == 0) first_run_frames = costs.frames;
     if (!r.unsaved.empty()) {
       std::fprintf(stderr, "autoplay: could not write \"%s\"\n", r.unsaved.c_str());
       return 1;
@@ -303,6 +318,9 @@ int main(int argc, char** argv) {
       o.runs, costs.frames, fps, percentile(costs.frame_us, 50), percentile(costs.frame_us, 99),
       percentile(costs.frame_us, 100), percentile(costs.update_us, 99),
       percentile(costs.draw_us, 99), costs.peak_entities);
+  std::printf("allocations warm_frames=%lld frames_allocating=%lld most_in_a_frame=%llu\n",
+              costs.warm ? costs.frames - first_run_frames : 0, costs.warm_frames_allocating,
+              static_cast<unsigned long long>(costs.warm_frame_allocations_max));
   if (o.max_entities > 0 && costs.peak_entities > o.max_entities) {
     std::fprintf(stderr, "autoplay: %d live entities, more than the %d allowed\n",
                  costs.peak_entities, o.max_entities);

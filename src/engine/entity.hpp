@@ -11,6 +11,7 @@
 #include "engine/gfx/color.hpp"
 #include "engine/handle.hpp"
 #include "engine/kind.hpp"
+#include "engine/pool.hpp"
 
 namespace glacimo {
 
@@ -38,6 +39,11 @@ class Entity {
   virtual ~Entity() = default;
   Entity(const Entity&) = delete;
   Entity& operator=(const Entity&) = delete;
+
+  // Entities live in recycled memory: a kind made and removed every frame (dust, debris)
+  // takes the block of one already swept away, and is constructed afresh in it.
+  static void* operator new(std::size_t bytes) { return pool::take(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { pool::give(block, bytes); }
 
   static const KindInfo& static_kind();
   virtual const KindInfo& kind() const { return static_kind(); }

@@ -107,6 +107,8 @@ std::unique_ptr<Entity> make_entity() {
 template <typename Self, typename Base>
 const KindInfo& register_kind(const char* name) {
   static_assert(std::is_base_of_v<Base, Self>, "a kind must derive from its declared base");
+  static_assert(alignof(Self) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                "entities live in pooled blocks of the heap's alignment");
   const KindInfo& base = Base::static_kind();
   std::unique_ptr<Entity> (*make)() = nullptr;
   if constexpr (!std::is_abstract_v<Self> && std::is_default_constructible_v<Self>) {

@@ -320,6 +320,7 @@ void World::build_touch_grid() {
   g.cols = int(cols);
   g.rows = int(rows);
   const size_t cells = size_t(g.cols) * size_t(g.rows);
+  reserve_doubling(g.cell_start, cells + 1);
   g.cell_start.assign(cells + 1, 0);
   auto range = [&](const Box& b, int& c0, int& c1, int& r0, int& r1) {
     c0 = grid_cell(b.left - g.x0, g.cell, g.cols);
@@ -334,6 +335,7 @@ void World::build_touch_grid() {
       for (int c = c0; c <= c1; ++c) ++g.cell_start[size_t(r) * g.cols + c + 1];
   }
   for (size_t i = 1; i <= cells; ++i) g.cell_start[i] += g.cell_start[i - 1];
+  reserve_doubling(g.items, size_t(g.cell_start[cells]));
   g.items.resize(size_t(g.cell_start[cells]));
   // Fill with a moving cursor per cell (the cell_start of the next cell, restored below).
   for (size_t i = 0; i < g.boxes.size(); ++i) {
@@ -345,6 +347,7 @@ void World::build_touch_grid() {
   }
   for (size_t i = cells; i > 0; --i) g.cell_start[i] = g.cell_start[i - 1];
   g.cell_start[0] = 0;
+  reserve_doubling(g.stamp, g.entities.size());
   g.stamp.assign(g.entities.size(), 0);
   g.query = 0;
 }

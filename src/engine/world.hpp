@@ -25,6 +25,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/handle.hpp"
 #include "engine/kind.hpp"
+#include "engine/pool.hpp"
 
 namespace glacimo {
 
@@ -229,11 +230,12 @@ class World {
   };
 
   Engine* engine_;
-  std::vector<std::unique_ptr<Entity>> entities_;  // creation order, removed ones until freed
-  std::vector<std::vector<Entity*>> families_;     // by kind id: the kind and its derived
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_slots_;
-  std::vector<Entity*> draw_order_;  // reused every frame
+  // The lists grow in pooled memory, which a new world takes back from the last one.
+  PooledVector<std::unique_ptr<Entity>> entities_;  // creation order, removed ones until freed
+  std::vector<PooledVector<Entity*>> families_;     // by kind id: the kind and its derived
+  PooledVector<Slot> slots_;
+  PooledVector<std::uint32_t> free_slots_;
+  PooledVector<Entity*> draw_order_;  // reused every frame
 
   // The broad phase of the touch handlers: every active entity with a box, binned once a
   // frame into a uniform grid. Candidates are then tested with their current boxes, so an
@@ -242,12 +244,12 @@ class World {
   struct TouchGrid {
     double x0 = 0, y0 = 0, cell = 32;
     int cols = 0, rows = 0;
-    std::vector<Entity*> entities;     // binned entities, creation order
-    std::vector<Box> boxes;            // their boxes at binning time
-    std::vector<int> cell_start;       // cols * rows + 1 offsets into items
-    std::vector<int> items;            // indices into entities, by cell
-    std::vector<std::uint32_t> stamp;  // per binned entity: last query that saw it
-    std::vector<int> candidates;       // scratch for one query
+    PooledVector<Entity*> entities;     // binned entities, creation order
+    PooledVector<Box> boxes;            // their boxes at binning time
+    PooledVector<int> cell_start;       // cols * rows + 1 offsets into items
+    PooledVector<int> items;            // indices into entities, by cell
+    PooledVector<std::uint32_t> stamp;  // per binned entity: last query that saw it
+    PooledVector<int> candidates;       // scratch for one query
     std::uint32_t query = 0;
     bool built = false;
   } grid_;

@@ -241,6 +241,7 @@ void objLevel::on_end_step() {
 // --- Screen end, game end -------------------------------------------------------------------
 
 void objLevel::on_screen_end() {
+  objRun::on_screen_end();
   if (lvl != 3) return;
   if (auto* control = world().first<objControl>()) control->back_x = world().backdrop.layers[0].x;
 }

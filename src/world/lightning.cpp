@@ -104,8 +104,12 @@ void objLightning::on_end_step() {
 }
 
 void objLightning::paint(Canvas& canvas) {
-  if (picture_ == kNoSurface || !canvas.surface_exists(picture_))
-    picture_ = canvas.create_surface(int(world().view.width), int(world().view.height));
+  if (picture_ == kNoSurface || !canvas.surface_exists(picture_)) {
+    objRun* lv = find_run(*this);
+    picture_ = lv != nullptr
+                   ? lv->take_bolt_picture(canvas)
+                   : canvas.create_surface(int(world().view.width), int(world().view.height));
+  }
   canvas_ = &canvas;
   if (!canvas.set_target(picture_)) return;
   canvas.clear(kBlack, 0);
@@ -130,13 +134,24 @@ void objLightning::on_draw(Canvas& canvas) {
 }
 
 void objLightning::free_picture() {
-  if (canvas_ != nullptr && picture_ != kNoSurface) canvas_->free_surface(picture_);
+  if (canvas_ != nullptr && picture_ != kNoSurface) {
+    objRun* lv = find_run(*this);
+    if (lv != nullptr && lv->alive())
+      lv->keep_bolt_picture(*canvas_, picture_);
+    else
+      canvas_->free_surface(picture_);
+  }
   picture_ = kNoSurface;
   canvas_ = nullptr;
 }
 
 void objLightning::on_destroy() { free_picture(); }
 
-void objLightning::on_screen_end() { free_picture(); }
+void objLightning::on_screen_end() {
+  // The run frees what it keeps at the screen's end too, perhaps before this bolt's turn.
+  if (canvas_ != nullptr && picture_ != kNoSurface) canvas_->free_surface(picture_);
+  picture_ = kNoSurface;
+  canvas_ = nullptr;
+}
 
 }  // namespace glacimo

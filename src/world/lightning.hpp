@@ -8,6 +8,7 @@
 #include "engine/entity.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/handle.hpp"
+#include "engine/pool.hpp"
 
 namespace glacimo {
 
@@ -27,14 +28,14 @@ class objLightning : public Entity {
 
   // The bolt's two jagged lines, in view pixels from (x_start, y_start): x, y pairs, one line
   // after the other, each `line_points()` pairs long.
-  const std::vector<float>& lines() const { return lines_; }
+  const PooledVector<float>& lines() const { return lines_; }
   size_t line_points() const { return lines_.size() / 4; }
 
  private:
   void paint(Canvas& canvas);
   void free_picture();
 
-  std::vector<float> lines_;
+  PooledVector<float> lines_;
   Canvas* canvas_ = nullptr;  // where its picture lives
   SurfaceId picture_ = kNoSurface;
 };

@@ -2,7 +2,10 @@
 // and the few things they ask of the run controller, which derives from objRun.
 #pragma once
 
+#include <array>
+
 #include "engine/entity.hpp"
+#include "engine/gfx/canvas.hpp"
 #include "engine/kind.hpp"
 
 namespace glacimo {
@@ -58,6 +61,20 @@ class objRun : public Entity, public RunStats {
   virtual void set_follow_distance(double /*lock_y*/) {}
   // The penguin is gone: the run is booked.
   virtual void book_run() {}
+
+  // A lightning bolt's view-sized picture: one a faded bolt left, or a new one. A bolt per zap
+  // would otherwise make and free a picture as large as the frame in the middle of play.
+  SurfaceId take_bolt_picture(Canvas& canvas);
+  // A faded bolt's picture, kept for the next bolt (freed when too many are kept).
+  void keep_bolt_picture(Canvas& canvas, SurfaceId picture);
+
+  void on_destroy() override { free_bolt_pictures(); }
+  void on_screen_end() override { free_bolt_pictures(); }  // a derived run calls it first
+
+ private:
+  void free_bolt_pictures();
+  Canvas* bolt_canvas_ = nullptr;
+  std::array<SurfaceId, 4> bolt_pictures_{kNoSurface, kNoSurface, kNoSurface, kNoSurface};
 };
 
 // The run on this screen, paused or not; null outside a run.

@@ -174,7 +174,7 @@ void objSolid::break_apart() {
   World& w = world();
   objRun* lv = run();
   // Taken out first: a child's own removal may break another solid in turn.
-  std::vector<EntityHandle> taken;
+  PooledVector<EntityHandle> taken;
   taken.swap(children);
   for (EntityHandle h : taken) {
     Entity* child = w.resolve(h);

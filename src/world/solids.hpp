@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/handle.hpp"
+#include "engine/pool.hpp"
 #include "world/art.hpp"
 #include "world/entity.hpp"
 
@@ -23,7 +24,7 @@ class objSolid : public objEntity {
  public:
   static constexpr double kDepth = 0;
 
-  std::vector<EntityHandle> children;     // may name entities that are gone
+  PooledVector<EntityHandle> children;    // may name entities that are gone
   const Sprite* piece = nullptr;          // debris picture; none scatters no pieces
   bool smash = true;                      // breaking scatters debris and takes the children along
   const Sprite* outline_index = nullptr;  // drawn by the outline pass in its own colours

@@ -1,33 +1,48 @@
 #include "support/alloc_counter.hpp"
 
-#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
+// Per thread: a frame's count is the game thread's own, whatever the music or the saves' writer
+// do meanwhile on theirs.
+thread_local std::uint64_t t_allocations = 0;
+}  // namespace
 
+// Under AddressSanitizer the sanitizer owns the allocator, so allocations are counted through
+// its malloc hook (which sees malloc as well as operator new); elsewhere operator new is
+// replaced here.
 #if defined(__SANITIZE_ADDRESS__)
-#define GLACIMO_COUNT_ALLOCATIONS 0
+#define GLACIMO_ASAN_HOOK 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define GLACIMO_COUNT_ALLOCATIONS 0
+#define GLACIMO_ASAN_HOOK 1
 #endif
-#endif
-#ifndef GLACIMO_COUNT_ALLOCATIONS
-#define GLACIMO_COUNT_ALLOCATIONS 1
 #endif
 
 namespace glacimo::test {
-bool allocation_counting() { return GLACIMO_COUNT_ALLOCATIONS; }
-std::uint64_t allocation_count() { return g_allocations.load(std::memory_order_relaxed); }
+bool allocation_counting() { return true; }
+std::uint64_t allocation_count() { return t_allocations; }
 }  // namespace glacimo::test
 
-#if GLACIMO_COUNT_ALLOCATIONS
+#ifdef GLACIMO_ASAN_HOOK
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace {
+void count_malloc(const volatile void*, std::size_t) { ++t_allocations; }
+void ignore_free(const volatile void*) {}
+[[maybe_unused]] const int g_hooked =
+    __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free);
+}  // namespace
+
+#else
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

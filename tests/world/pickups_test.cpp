@@ -557,6 +557,26 @@ TEST(LightningGem, BoltsKnockOutTheNearestEnemiesOnePerBoltAndNoBoltWithoutAnEne
   }
 }
 
+TEST(LightningGem, TheNextBoltOfARunDrawsOnThePictureTheLastOneLeft) {
+  PickupArena a({}, 4);  // one bolt a gem
+  Canvas& canvas = a.world().engine().canvas();
+  auto zap = [&a] {
+    auto& crab = a.make<objCrab>(a.mid_x(), a.mid_y() - 60);
+    crab.spd = 0;
+    return a.collect<objLightningGem>() && a.world().count<objLightning>() == 1;
+  };
+  ASSERT_TRUE(zap());
+  a.run.frames(40);  // faded
+  ASSERT_EQ(a.world().count<objLightning>(), 0);
+  // The picture a new surface would get now.
+  const SurfaceId next = canvas.create_surface(8, 8);
+  canvas.free_surface(next);
+  ASSERT_TRUE(zap());
+  EXPECT_FALSE(canvas.surface_exists(next + 1)) << "the second bolt made a picture of its own";
+  a.run.frames(40);
+  EXPECT_EQ(a.world().count<objLightning>(), 0);
+}
+
 // --- Where the rows put pickups ---------------------------------------------------------------
 
 // A run of the first episode whose every row but the first carries pickups, laid row after row

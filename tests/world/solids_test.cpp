@@ -37,7 +37,7 @@ TEST_F(Solids, BreakingInViewTakesTheChildrenAndScattersAGridOfDebris) {
   ASSERT_FALSE(p.children.empty());  // its decorations
   auto& sign = run.world().create<objSign>(40, 250);
   p.attach(sign);
-  std::vector<EntityHandle> children = p.children;
+  const auto children = p.children;
   const int dust = run.world().count<objDust>();
   const double left = p.left_edge(), right = p.right_edge();
   p.destroy();
@@ -69,7 +69,7 @@ TEST_F(Solids, BreakingInViewTakesTheChildrenAndScattersAGridOfDebris) {
 
 TEST_F(Solids, APlatformBrokenAboveTheViewLeavesNothingAndKeepsItsChildren) {
   auto& p = make<objPlatform>(90, 250);
-  const std::vector<EntityHandle> children = p.children;
+  const auto children = p.children;
   ASSERT_FALSE(children.empty());
   const int platforms = run.world().count<objPlatform>();
   p.y = run.view().top() - 10;
