@@ -17,12 +17,14 @@
 // the same other kind replaces the inherited one.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace glacimo {
@@ -123,6 +125,30 @@ const KindInfo& register_kind(const char* name) {
 }
 
 }  // namespace detail
+
+// One kind per row of a constant table (a shop's items, the objectives), each registered under
+// the row's `kind` name and derived from Item, whose entity is an Item reading its row:
+// Item(row, kind). kinds()[i] is row i's kind; the first call registers them all.
+template <typename Item, auto& Table>
+class TableKinds {
+ public:
+  static constexpr size_t kRows = std::size(Table);
+  static const std::array<const KindInfo*, kRows>& kinds() {
+    static const std::array<const KindInfo*, kRows> made = add(std::make_index_sequence<kRows>());
+    return made;
+  }
+
+ private:
+  template <size_t I>
+  static std::unique_ptr<Entity> make() {
+    return std::make_unique<Item>(Table[I], *kinds()[I]);
+  }
+  template <size_t... I>
+  static std::array<const KindInfo*, kRows> add(std::index_sequence<I...>) {
+    const KindInfo& base = Item::static_kind();
+    return {&KindRegistry::instance().add(std::string(Table[I].kind), &base, &make<I>)...};
+  }
+};
 
 }  // namespace glacimo
 

@@ -134,26 +134,8 @@ constexpr ObjectiveRow kCatalogue[] = {
 };
 // clang-format on
 
-constexpr size_t kRows = std::size(kCatalogue);
-
-const std::array<const KindInfo*, kRows>& row_kinds();
-
-template <size_t I>
-std::unique_ptr<Entity> make_row() {
-  return std::make_unique<objObjective>(kCatalogue[I], *row_kinds()[I]);
-}
-
-template <size_t... I>
-std::array<const KindInfo*, kRows> register_rows(std::index_sequence<I...>) {
-  const KindInfo& base = objObjective::static_kind();
-  return {&KindRegistry::instance().add(std::string(kCatalogue[I].kind), &base, &make_row<I>)...};
-}
-
-const std::array<const KindInfo*, kRows>& row_kinds() {
-  static const std::array<const KindInfo*, kRows> kinds =
-      register_rows(std::make_index_sequence<kRows>());
-  return kinds;
-}
+using RowKinds = TableKinds<objObjective, kCatalogue>;
+const std::array<const KindInfo*, RowKinds::kRows>& row_kinds() { return RowKinds::kinds(); }
 
 // Registered before main, like every other kind.
 [[maybe_unused]] const auto& registered_rows = row_kinds();
