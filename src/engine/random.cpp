@@ -19,6 +19,12 @@ void Random::set_seed(std::uint64_t seed) {
   for (auto& s : s_) s = splitmix64(x);
 }
 
+void Random::set_state(const State& state) {
+  for (size_t i = 0; i < state.size(); ++i) s_[i] = state[i];
+  // xoshiro never leaves the all-zero state; a damaged stored state must not stall it there.
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) set_seed(0);
+}
+
 std::uint64_t Random::next_u64() {
   const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
   const std::uint64_t t = s_[1] << 17;

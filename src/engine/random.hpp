@@ -4,6 +4,7 @@
 // picks their order there): each goes into its own named local first.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
@@ -18,6 +19,11 @@ class Random {
 
   void set_seed(std::uint64_t seed);
   std::uint64_t seed() const { return seed_; }
+
+  // The generator's whole state: taken at a run's start, it lays out the same shaft again.
+  using State = std::array<std::uint64_t, 4>;
+  State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void set_state(const State& state);
 
   std::uint64_t next_u64();
   // A random whole number a..b, both ends included (either order).

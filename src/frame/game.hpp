@@ -15,6 +15,22 @@ class Game;
 // What the upper parts of the game lend the frame's routines, set when the game is put
 // together; a game without them (a test of the frame alone) pauses without a pause screen and
 // has no run to pause.
+// How the next run's shaft is laid: a plain run goes on with the game's random stream; a daily
+// run and a replay start the stream from a state of their own.
+enum class RunKind { Plain, Daily, Replay };
+struct RunPlan {
+  RunKind kind = RunKind::Plain;
+  Random::State start{};  // the stream's state for a daily run or a replay
+};
+
+// The player's own choices beyond the settings record, kept in a file of their own.
+struct PlayerOptions {
+  bool fewer_flashes = false;   // the screen's flashes and the star's blinking softened
+  int game_speed = 100;         // percent of the normal pace: 100, 85 or 70
+  bool strong_outline = false;  // a stronger outline on everything that hurts
+  bool ghost = true;            // the daily run's ghost of the day's best attempt
+};
+
 struct GameHooks {
   // Freezes the run behind the pause screen: every entity but `caller` and the pause screen's
   // own is suspended.
@@ -37,6 +53,12 @@ struct GameHooks {
   // stored, and the stored objectives back in their slots.
   void (*compose_objectives)(Game& game) = nullptr;
   void (*restore_objectives)(Game& game, const StoredSlots& slots) = nullptr;
+  // A run's controller has just been made and its stream set (`Game::run_start` holds where the
+  // stream began): what records or replays a run starts here.
+  void (*run_begins)(Game& game) = nullptr;
+  // Every frame, with the platform's input in and before anything reads it: a replay puts its
+  // recorded input in place, a recording takes a copy.
+  void (*frame_input)(Game& game, InputState& input) = nullptr;
 };
 
 class Game : public Engine {
@@ -48,9 +70,16 @@ class Game : public Engine {
   // The objectives' own stream (the queue's order, the fallback draws, the panels' sparkles),
   // so that time spent on the menu never changes the shaft a seed lays out.
   Random objective_random;
+  PlayerOptions options;
+  RunPlan next_run;                   // taken and cleared as the next run starts
+  RunKind run_kind = RunKind::Plain;  // the current (or last) run's kind
+  Random::State run_start{};          // the stream's state as that run began
 
  protected:
-  void begin_frame() override { focus.step(*this); }
+  void begin_frame() override {
+    if (hooks.frame_input != nullptr) hooks.frame_input(*this, input());
+    focus.step(*this);
+  }
 };
 
 // The game an entity of the game lives in.

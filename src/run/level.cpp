@@ -98,6 +98,13 @@ void objLevel::on_create() {
   }
   Game& g = game();
   GlobalState& s = g.state;
+  // The shaft's stream: a daily run and a replay set it; every run keeps where it began, so the
+  // same start and the same input lay out and play the same run again.
+  if (g.next_run.kind != RunKind::Plain) g.random().set_state(g.next_run.start);
+  g.run_kind = g.next_run.kind;
+  g.run_start = g.random().state();
+  g.next_run = {};
+  if (g.hooks.run_begins != nullptr) g.hooks.run_begins(g);
   init_generator();
   set_timer(0, kFramesPerSecond);
   s.newbestscore = false;

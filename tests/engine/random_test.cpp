@@ -21,6 +21,19 @@ TEST(Random, SameSeedSameSequenceOtherSeedOther) {
   EXPECT_GT(differ, 90);
 }
 
+TEST(Random, KeptStateGoesOnFromWhereItWasTaken) {
+  Random a(5);
+  for (int i = 0; i < 10; ++i) a.next_u64();
+  const Random::State kept = a.state();
+  const std::uint64_t next = a.next_u64();
+  Random b(6);
+  b.set_state(kept);
+  EXPECT_EQ(b.next_u64(), next);
+  // A state of all zeros (a damaged record) would stall the generator on zero for ever.
+  b.set_state({0, 0, 0, 0});
+  EXPECT_NE(b.next_u64() | b.next_u64(), 0u);
+}
+
 TEST(Random, WholeRangeIncludesBothEndsAndNothingOutside) {
   Random r(7);
   std::map<long long, int> seen;

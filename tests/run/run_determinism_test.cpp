@@ -8,9 +8,13 @@ namespace {
 
 using test::RunFixture;
 
-std::uint64_t play(int lvl, std::uint64_t seed) {
+// The run's end state as a digest; `started` receives the stream's state as the run began.
+std::uint64_t play(int lvl, std::uint64_t seed, const RunPlan& plan = {},
+                   Random::State* started = nullptr) {
   RunFixture run(
-      lvl, [](GlobalState& s) { s.groundpound = s.penguinsmash = 1; }, seed);
+      lvl, [](GlobalState& s) { s.groundpound = s.penguinsmash = 1; }, seed, "", plan);
+  if (started != nullptr) *started = run.game().run_start;
+  EXPECT_EQ(run.game().run_kind, plan.kind);
   const std::string error = run.platform().schedule_script(
       "20 press right; 70 release right; 90 press left; 95 tap space; 160 release left;"
       "200 press right; 230 tap space; 400 release right; 420 press left; 600 release left;"
@@ -44,6 +48,19 @@ TEST(RunDeterminism, SameSeedAndInputSameStateOtherSeedOtherState) {
   for (int lvl : {1, 4}) {
     EXPECT_EQ(play(lvl, 3), play(lvl, 3)) << lvl;
     EXPECT_NE(play(lvl, 3), play(lvl, 4)) << lvl;
+  }
+}
+
+// A replay or a daily run starts the stream from a kept state: whatever the game's own stream
+// had reached, the same state and input play the same run.
+TEST(RunDeterminism, KeptStartStatePlaysTheSameRunWhateverTheClock) {
+  for (int lvl : {2, 3}) {
+    Random::State started{};
+    const std::uint64_t original = play(lvl, 11, {}, &started);
+    EXPECT_EQ(play(lvl, 12, {RunKind::Replay, started}), original) << lvl;
+    EXPECT_NE(play(lvl, 12), original) << lvl;
+    Random other(99);
+    EXPECT_NE(play(lvl, 11, {RunKind::Daily, other.state()}), original) << lvl;
   }
 }
 

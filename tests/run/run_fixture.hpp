@@ -17,7 +17,8 @@ namespace glacimo::test {
 
 struct RunFixture {
   explicit RunFixture(int lvl, const std::function<void(GlobalState&)>& setup = {},
-                      std::uint64_t seed = 7, std::string storage_folder = "")
+                      std::uint64_t seed = 7, std::string storage_folder = "",
+                      const RunPlan& plan = {})
       : f(std::move(storage_folder)) {
     f.platform->set_clock_seed(seed);
     f.start();
@@ -25,10 +26,12 @@ struct RunFixture {
     f.state().lvl = lvl;
     f.world().first<objControl>()->loadEpisode();
     if (setup) setup(f.state());
+    f.game->next_run = plan;
     f.world().start_screen("level");
   }
 
   World& world() { return f.world(); }
+  Game& game() { return *f.game; }
   GlobalState& state() { return f.state(); }
   HeadlessPlatform& platform() { return *f.platform; }
   objLevel& level() { return *world().first_alive<objLevel>(); }  // paused or not
