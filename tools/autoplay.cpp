@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
   }
   Assets assets;
   try {
-    assets.load_bundled(MusicRendering::kInBackground);
+    assets.load_bundled(MusicRendering::kWhenLookedUp);  // only what the runs play
   } catch (const AssetError& e) {
     std::fprintf(stderr, "autoplay: %s\n", e.what());
     return 2;
