@@ -22,6 +22,7 @@
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
+#include "run/daily.hpp"
 #include "screens/levelselect.hpp"
 #include "world/celebrations.hpp"
 
@@ -104,6 +105,13 @@ void objMenu::on_create() {
   // bar and the score lie below the screen and glide up with the view.
   const double cx = v.x + v.width / 2;
   const bool after_run = s.gamesthissession > 0;
+  // After a daily run the score lines speak of the daily shaft and its day's best.
+  if (after_run) {
+    if (const std::optional<std::int64_t> day = daily_run_day(g); day && g.has_platform()) {
+      after_daily_ = true;
+      daily_best_ = load_daily(g.platform().storage(), s, *day).of(s.lvl).score;
+    }
+  }
   w.create<objTitle>(cx, after_run ? kTitleBelowTopAfterRun : kTitleBelowTop);
 
   // The icon bar, left to right; the play icon leads on.
@@ -207,8 +215,12 @@ void objMenu::on_draw(Canvas& canvas) {
     shown_last_ = last;
     shown_best_ = best;
     score_text_.clear();
-    if (show_last) score_text_ = "YOUR SCORE: " + whole(last) + "#";
-    score_text_ += "BEST SCORE: " + whole(best);
+    if (show_last && after_daily_) {
+      score_text_ = "DAILY SCORE: " + whole(last) + "#TODAY'S BEST: " + whole(daily_best_);
+    } else {
+      if (show_last) score_text_ = "YOUR SCORE: " + whole(last) + "#";
+      score_text_ += "BEST SCORE: " + whole(best);
+    }
   }
 
   DrawStateGuard keep(canvas);
