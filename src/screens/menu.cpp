@@ -208,7 +208,9 @@ void objMenu::on_draw(Canvas& canvas) {
     band_y = i->y;
   canvas.draw_rect(v.left(), band_y, v.right() - 1, v.bottom() - 1, kInk, 1);
 
-  const bool show_last = s.gamesthissession > 0 && !s.newbestscore;
+  // After a daily run its score shows even when it is the episode's new best, so that the
+  // player sees it was the daily.
+  const bool show_last = s.gamesthissession > 0 && (!s.newbestscore || after_daily_);
   const double last = show_last ? s.lastscore : -1;
   const double best = s.lvl >= 1 && s.lvl <= kEpisodeCount ? s.best[size_t(s.lvl)] : 0;
   if (score_text_.empty() || last != shown_last_ || best != shown_best_) {
@@ -228,7 +230,7 @@ void objMenu::on_draw(Canvas& canvas) {
   canvas.set_font(s.buttonFont);
   double x = cx, y = v.height - kScoreAbove;
   if (show_last) y -= 8;
-  if (s.newbestscore) {
+  if (s.newbestscore && !after_daily_) {  // the daily's two lines stand without the mark
     x += 12;
     const double new_x = x - canvas.text_width(score_text_) / 2.0 - 16;
     const bool lit = (w.frame() * 1000 / 60 / 90) % 2 == 0;  // the clock in milliseconds
