@@ -2,6 +2,7 @@
 // (platform/sdl for the desktop, platform/headless for tests and tools).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,12 @@ class Platform {
   virtual DeviceInfo device() const = 0;
   // A seed taken from the clock, so that every start plays differently.
   virtual std::uint64_t clock_seed() const = 0;
+  // Today in UTC as whole days since 1970-01-01, the same for every player on Earth at once
+  // (the daily shaft's day).
+  virtual std::int64_t utc_day() const {
+    using namespace std::chrono;
+    return floor<days>(system_clock::now()).time_since_epoch().count();
+  }
 
   // True once after the game's window lost the focus (a run then pauses itself).
   virtual bool take_focus_lost() { return false; }

@@ -9,6 +9,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "run/daily.hpp"
 #include "run/level.hpp"
 #include "run/skull.hpp"
 
@@ -69,6 +70,7 @@ void objGameover::on_create() {
   if (s.coinsspent == 0) s.gameswithoutshop += 1;
   if (g.has_platform())
     save_objectives(s, g.platform().storage(), g.random(), stored_objective_slots(g));
+  book_daily_run(g, L);
 }
 
 }  // namespace glacimo

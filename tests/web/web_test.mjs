@@ -459,6 +459,40 @@ test('a second tab reads the saves but leaves them alone; a browser that keeps n
   await broken.close();
 });
 
+test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps its bests', async () => {
+  // The page's clock moved to noon UTC of another day than today's (it goes on ticking).
+  const day = 22782;  // 2032-05-17
+  const { context, game } = await newGame(phone, 'daily', {},
+    `{ const now = Date.now; const shift = ${day} * 86400000 + 43200000 - now(); Date.now = () => now() + shift; }`);
+  await game.waitFor('the title', async () => showsTitle(await game.frame()));
+  await game.tap(90, 160);
+  await game.waitFor('the episode selection', async () =>
+    (await game.boxOpen()) || showsEpisodes(await game.frame()), 5);
+  await game.page.waitForTimeout(1500);
+  if (await game.boxOpen()) await game.tap(90, 160);  // the month's welcome
+  await game.tap(36, 256);   // the first episode
+  await game.tap(130, 290);  // DAILY
+  await game.waitScreen('controlselect', 5);
+  await game.tap(90, 292);   // GO!
+  await game.waitScreen('level', 5);
+  await game.page.waitForTimeout(1500);
+  await game.keep('daily-run');
+  await game.tap(156, 24);  // the pause button, then QUIT
+  await game.waitFor('the pause screen', async () => mostColour(await game.frame()) !== kSky, 3);
+  await game.page.waitForTimeout(500);
+  await game.tap(90, 280);
+  await game.waitFor('the end of the run', async () =>
+    ['menu', 'newtopscore'].includes(await game.screen()), 10);
+  const file = (name) => game.page.evaluate((name) =>
+    new TextDecoder().decode(Module.FS.readFile('/saves/' + name)), name);
+  const daily = await file('daily.txt');
+  if (!daily.includes(`\nday ${day}\nepisode 1 depth `))
+    throw new Error(`daily.txt holds "${daily}"`);
+  if (!(await file('ghost1.txt')).startsWith(`glacimo ghost 1\nday ${day}\nepisode 1\n`))
+    throw new Error('no ghost of that day was kept');
+  await context.close();
+});
+
 test('the mouse is the first finger on a desktop browser', async () => {
   const { context, game } = await newGame(desktop, 'desktop');
   await game.waitFor('the title', async () => showsTitle(await game.frame()));

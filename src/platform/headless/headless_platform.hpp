@@ -66,6 +66,7 @@ class HeadlessPlatform : public Platform {
   Storage& storage() override { return storage_; }
   DeviceInfo device() const override { return device_; }
   std::uint64_t clock_seed() const override { return seed_; }
+  std::int64_t utc_day() const override { return utc_day_; }
   void set_fullscreen(bool on) override { fullscreen_ = on; }
   bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
   void lose_focus() { focus_lost_ = true; }  // as if the window lost the focus
@@ -122,6 +123,7 @@ class HeadlessPlatform : public Platform {
   void set_mobile(bool mobile) { device_.mobile = mobile; }
   void set_month(int month);  // 1..12
   void set_clock_seed(std::uint64_t seed) { seed_ = seed; }
+  void set_utc_day(std::int64_t day) { utc_day_ = day; }  // days since 1970-01-01
 
   // The storage folder (a temporary one unless a folder was given).
   const std::string& storage_folder() const { return storage_.folder(); }
@@ -156,6 +158,7 @@ class HeadlessPlatform : public Platform {
 
   DeviceInfo device_;
   std::uint64_t seed_ = 1;
+  std::int64_t utc_day_ = 20811;  // 2026-12-24, a fixed day for the tests' daily shafts
   bool fullscreen_ = false, screen_kept_on_ = false, requests_succeed_ = true;
   std::string last_url_;
   int urls_opened_ = 0;

@@ -68,6 +68,7 @@ EM_JS(int, js_touch_device, (),
 
 EM_JS(int, js_month, (), { return new Date().getMonth() + 1; });
 EM_JS(double, js_now_ms, (), { return Date.now(); });
+EM_JS(double, js_utc_day, (), { return Math.floor(Date.now() / 86400000); });
 
 // The device's tilt along the screen's x axis as the game reads it: -1 (tipped fully left)
 // .. 1, the sine of the angle, as an accelerometer would give it. The angle the page reports
@@ -509,6 +510,8 @@ DeviceInfo WebPlatform::device() const {
   d.month = std::clamp(js_month(), 1, 12);
   return d;
 }
+
+std::int64_t WebPlatform::utc_day() const { return std::int64_t(js_utc_day()); }
 
 std::uint64_t WebPlatform::clock_seed() const {
   // The wall clock and the page's fine clock, mixed (splitmix64's finaliser).

@@ -31,6 +31,8 @@ class WebPlatform final : public Platform {
   // mobile on touch screens; the month from the browser's local calendar.
   DeviceInfo device() const override;
   std::uint64_t clock_seed() const override;
+  // The day from the browser's Date, in UTC.
+  std::int64_t utc_day() const override;
   // True once after the page was hidden or lost the focus.
   bool take_focus_lost() override;
   // Browsers grant full screen only just after a tap: a request that comes too late is
