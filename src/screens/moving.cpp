@@ -149,6 +149,31 @@ std::string folder_of(const std::string& path) {
 
 std::string leaf_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// A box's text wraps at spaces only, so a path or a file name longer than a line is broken
+// after its "/" and "-" with the boxes' line break "#".
+constexpr size_t kLineChars = 26;
+std::string fit_long_words(const std::string& text) {
+  std::string fitted;
+  size_t word_start = 0;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && text[at] != ' ') continue;
+    std::string_view word = std::string_view(text).substr(word_start, at - word_start);
+    while (word.size() > kLineChars) {
+      size_t cut = word.find_last_of("/-", kLineChars - 1);
+      cut = (cut == std::string_view::npos || cut == 0) ? kLineChars : cut + 1;
+      fitted += word.substr(0, cut);
+      fitted += '#';
+      word.remove_prefix(cut);
+    }
+    fitted += word;
+    if (at < text.size()) fitted += ' ';
+    word_start = at + 1;
+  }
+  return fitted;
+}
+
+void tell(Game& game, const std::string& text) { messagebox(game, fit_long_words(text)); }
+
 }  // namespace
 
 std::span<const CarriedKind> carried_files() { return kCarried; }
@@ -185,7 +210,7 @@ ImportResult import_progress(Game& game, std::string_view text, std::string_view
   Storage& storage = game.platform().storage();
   if (storage.changes_refused()) {
     return {false, "Another copy of Glacimo is using the saves in " + storage.describe() +
-                       "; close it and import in the copy that is left." + nothing};
+                       ". Close it first." + nothing};
   }
   if (!storage.folder_usable()) {
     return {false, "The save folder " + storage.describe() + " " + storage.folder_problem() + "." +
@@ -262,8 +287,8 @@ ImportResult import_progress(Game& game, std::string_view text, std::string_view
                                       [&](const CarriedFile& f) { return f.name == c.name; });
     if (!imported && !storage.remove(c.name)) failed = c.name;
   }
-  const std::string kept = "files ending in " + kept_aside_name("", kBeforeImportSuffix, set) +
-                           " in " + storage.describe();
+  const std::string kept =
+      "*" + kept_aside_name("", kBeforeImportSuffix, set) + " in " + storage.describe();
   if (!failed.empty()) {
     // Put back what was there, so that the game goes on with the player's own progress.
     for (const Current& c : current) {
@@ -282,7 +307,7 @@ ImportResult import_progress(Game& game, std::string_view text, std::string_view
   // 5. The game goes on from the imported files.
   load_imported_progress(game);
   return {true, "Imported: " + what_was_imported(read.files) + ". " +
-                    (had_any ? "Your previous progress was kept as " + kept + "."
+                    (had_any ? "Your previous files are kept as " + kept + "."
                              : "There was no progress here before.")};
 }
 
@@ -293,7 +318,7 @@ void export_progress(Game& game) {
   const std::string text = progress_file_text(platform.storage(), &left_out);
   ShareResult saved = platform.save_outside_file(kProgressStem, text);
   if (saved.ok && !left_out.empty()) saved.message += " Left out: " + left_out + ".";
-  if (!saved.message.empty()) messagebox(game, saved.message);
+  if (!saved.message.empty()) tell(game, saved.message);
 }
 
 void offer_import(Game& game) {
@@ -303,16 +328,14 @@ void offer_import(Game& game) {
   objImportButton* button = game.world().first<objImportButton>();
   const std::string path = platform.newest_outside_file(kProgressPattern);
   if (button == nullptr || path.empty()) {
-    messagebox(game,
-               "No progress file was found in your documents or downloads folder. EXPORT makes "
-               "one; a glacimo-progress file dropped on this window imports too.");
+    tell(game,
+         "No progress file is in your documents or downloads. EXPORT makes one; one dropped "
+         "on this window imports too.");
     return;
   }
   button->offered = path;
   button->arrived.reset();
-  questionbox(game,
-              "Import " + leaf_of(path) + " from " + folder_of(path) +
-                  "? Your current progress is kept aside first.",
+  questionbox(game, fit_long_words("Import " + leaf_of(path) + " from " + folder_of(path) + "?"),
               -1, &import_offered);
 }
 
@@ -327,7 +350,7 @@ void import_and_tell(Game& game, const OutsideFile& file) {
     changed = result.changed;
   }
   if (changed) show_loaded_settings(game);
-  messagebox(game, message);
+  tell(game, message);
 }
 
 void objExportButton::on_create() {

@@ -84,13 +84,18 @@ struct Player {
     change_room(*f.game, "options");
     f.frames(1);
   }
+  // A box's text without the line breaks that fit long names into it.
+  static std::string unbroken(std::string text) {
+    std::erase(text, '#');
+    return text;
+  }
   std::string message() {
     const objMessageBox* box = f.world().first<objMessageBox>();
-    return box != nullptr ? box->text : "(no message)";
+    return box != nullptr ? unbroken(box->text) : "(no message)";
   }
   std::string question() {
     const objQuestionBox* box = f.world().first<objQuestionBox>();
-    return box != nullptr ? box->text : "(no question)";
+    return box != nullptr ? unbroken(box->text) : "(no question)";
   }
   void close_boxes() {
     f.world().each<objMessageBox>([](objMessageBox& b) { b.close(); });
@@ -227,8 +232,7 @@ TEST(MovingSaves, TheCurrentFilesAreKeptAsideFirst) {
   to.start();
   const Snapshot mine = snapshot(to.folder());
   to.pick("progress.txt", exported);
-  EXPECT_TRUE(contains(to.message(), "kept as files ending in .before-import in " + to.folder()))
-      << to.message();
+  EXPECT_TRUE(contains(to.message(), "kept as *.before-import in " + to.folder())) << to.message();
   const Snapshot after = snapshot(to.folder());
   for (const auto& [name, contents] : mine) {
     ASSERT_TRUE(after.contains(name + ".before-import")) << name;
