@@ -10,6 +10,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "screens/moving.hpp"
 
 namespace glacimo {
 
@@ -37,6 +38,7 @@ void objSettings::on_create() {
     w.create_kind(row.kind(), x, y);
     y += kRowGap;
   }
+  make_moving_buttons(game(*this), v.x + v.width / 2, y);
 }
 
 void reset_episode(Game& game) {

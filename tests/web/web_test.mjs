@@ -502,6 +502,63 @@ test('the mouse is the first finger on a desktop browser', async () => {
   await context.close();
 });
 
+// The files a progress file carries, by name, as byte lists like saves() gives.
+function progressFiles(text) {
+  const lines = text.split('\n');
+  const files = {};
+  let name = null;
+  let coded = '';
+  const done = () => {
+    if (name !== null) files[name] = Array.from(Buffer.from(coded, 'base64')).join(',');
+  };
+  for (const line of lines.slice(1)) {
+    if (line.startsWith('file ') || line.startsWith('end ')) {
+      done();
+      name = line.startsWith('file ') ? line.split(' ')[1] : null;
+      coded = '';
+    } else {
+      coded += line;
+    }
+  }
+  return files;
+}
+
+test('EXPORT downloads the progress and IMPORT through the file picker brings it into another browser', async () => {
+  const from = await newGame(phone, 'export', { acceptDownloads: true });
+  await playOneRun(from.game, true);
+  await from.game.tap(30, 277);  // the settings icon
+  await from.game.waitScreen('options', 5);
+  await from.game.keep('settings');
+  const [download] = await Promise.all([from.game.page.waitForEvent('download'), from.game.tap(52, 250)]);
+  const name = download.suggestedFilename();
+  if (!/^glacimo-progress-\d{4}-\d\d-\d\d\.txt$/.test(name)) throw new Error(`the download is named ${name}`);
+  const fs = await import('node:fs');
+  const text = fs.readFileSync(await download.path(), 'utf8');
+  if (!text.startsWith('GLACIMO PROGRESS 1\n')) throw new Error('the download is no progress file');
+  await from.game.waitFor('the message', () => from.game.boxOpen(), 3);
+  await from.game.keep('exported');
+  const records = await from.game.saves();
+  await from.context.close();
+  const carried = progressFiles(text);
+  for (const f of Object.keys(records).filter((f) => f.endsWith('.vkd')))
+    if (carried[f] !== records[f]) throw new Error(`the export's ${f} is not the saved one`);
+
+  const to = await newGame(phone, 'import');
+  await playOneRun(to.game, true);
+  await to.game.tap(30, 277);
+  await to.game.waitScreen('options', 5);
+  const [chooser] = await Promise.all([to.game.page.waitForEvent('filechooser'), to.game.tap(128, 250)]);
+  await chooser.setFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await to.game.waitFor('the message', () => to.game.boxOpen(), 5);
+  await to.game.keep('imported');
+  const after = await to.game.saves();
+  for (const [f, contents] of Object.entries(carried))
+    if (after[f] !== contents) throw new Error(`${f} is not the imported one`);
+  if (!Object.keys(after).some((f) => f.endsWith('.before-import')))
+    throw new Error('the browser\'s own progress was not kept aside');
+  await to.context.close();
+});
+
 let failed = 0;
 const started = Date.now();
 for (const t of tests) {

@@ -75,6 +75,16 @@ class HeadlessPlatform : public Platform {
   // Records the request and answers with the fixed outcome below.
   ShareResult share(const std::string& title, const std::string& text,
                     const std::string& image_name) override;
+  // The player's own files: written into (and looked for in) the outside folder as on the
+  // desktop, under the fixed date below; without an outside folder a saved file is only kept.
+  ShareResult save_outside_file(std::string_view stem, std::string_view contents) override;
+  std::string newest_outside_file(std::string_view pattern) const override;
+  OutsideFile read_outside_file(const std::string& path, std::size_t max_bytes) const override;
+  // Opens no picker unless set_file_picker(true), as in the browser; the test then hands the
+  // chosen file in.
+  bool pick_outside_file(std::size_t max_bytes) override;
+  bool has_incoming_file() const override { return !incoming_.empty(); }
+  std::optional<OutsideFile> take_incoming_file(std::size_t max_bytes) override;
 
   // --- Scripted input, for the next poll() and after ---
   void press(Key k);
@@ -112,6 +122,22 @@ class HeadlessPlatform : public Platform {
   // What share answers the game for the player, as the desktop does (empty by default, as a
   // device's own share dialog says nothing).
   void set_share_message(std::string message) { share_message_ = std::move(message); }
+
+  // --- The player's own files ---
+  void set_outside_folder(std::string folder) { outside_folder_ = std::move(folder); }
+  void set_date(std::string date) { date_ = std::move(date); }  // "YYYY-MM-DD"
+  void set_file_picker(bool there) { file_picker_ = there; }
+  int pickers_opened() const { return pickers_opened_; }
+  // A file arriving as if dropped on the window (read from `path` when the game takes it), or
+  // with its contents as a picker hands them over.
+  void drop_file(std::string path) { incoming_.push_back({std::move(path), false, {}}); }
+  void hand_file(std::string name, std::string contents) {
+    incoming_.push_back({std::move(name), true, std::move(contents)});
+  }
+  struct SavedOutside {
+    std::string name, contents;
+  };
+  const std::vector<SavedOutside>& saved_outside() const { return saved_outside_; }
 
   // --- The audio sink ---
   AudioSource* mixer() const { return mixer_; }
@@ -165,6 +191,17 @@ class HeadlessPlatform : public Platform {
   std::optional<ShareRequest> last_share_;
   std::string share_message_;
   bool focus_lost_ = false;
+
+  std::string outside_folder_, date_ = "2024-05-01";
+  bool file_picker_ = false;
+  int pickers_opened_ = 0;
+  struct Incoming {
+    std::string name;  // a path for a dropped file
+    bool picked;
+    std::string contents;
+  };
+  std::vector<Incoming> incoming_;
+  std::vector<SavedOutside> saved_outside_;
 };
 
 }  // namespace glacimo

@@ -11,7 +11,9 @@
 #include <ctime>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "platform/desktop/desktop_files.hpp"
 #include "platform/desktop/desktop_loop.hpp"
 #include "platform/desktop/desktop_share.hpp"
 #include "platform/desktop/open_url.hpp"
@@ -78,6 +80,7 @@ struct SdlPlatform::Impl {
   SDL_Rect windowed{};           // the window's place and size before full screen
   bool quit = false;
   bool focus_lost = false;
+  std::vector<std::string> dropped;  // paths of files dropped on the window, oldest first
   SdlInput input;
 
   SDL_AudioDeviceID audio = 0;
@@ -254,6 +257,12 @@ struct SdlPlatform::Impl {
       case SDL_KEYUP:
         if (window_key(e.key)) return;
         break;
+      case SDL_DROPFILE:
+        if (e.drop.file != nullptr) {
+          dropped.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        return;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The graphics device lost its textures; the next present makes the frame's anew.
@@ -319,6 +328,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Imp
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlError(std::string("SDL could not start: ") + SDL_GetError());
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);  // a progress file dropped on the window imports
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "glacimo: no game controllers (%s)\n", SDL_GetError());
 
@@ -431,6 +441,28 @@ ShareResult SdlPlatform::share(const std::string&, const std::string& text,
                           stats ? "glacimo-stats" : "glacimo-score", [](const std::string& t) {
                             return SDL_SetClipboardText(t.c_str()) == 0;
                           });
+}
+
+ShareResult SdlPlatform::save_outside_file(std::string_view stem, std::string_view contents) {
+  return save_to_documents(stem, contents);
+}
+
+std::string SdlPlatform::newest_outside_file(std::string_view pattern) const {
+  return newest_in_documents_or_downloads(pattern);
+}
+
+OutsideFile SdlPlatform::read_outside_file(const std::string& path, std::size_t max_bytes) const {
+  return read_file_at(path, max_bytes);
+}
+
+bool SdlPlatform::has_incoming_file() const { return !impl_->dropped.empty(); }
+
+std::optional<OutsideFile> SdlPlatform::take_incoming_file(std::size_t max_bytes) {
+  std::vector<std::string>& dropped = impl_->dropped;
+  if (dropped.empty()) return std::nullopt;
+  const std::string path = std::move(dropped.front());
+  dropped.erase(dropped.begin());
+  return read_file_at(path, max_bytes);
 }
 
 void SdlPlatform::set_icon(const Image& icon) {

@@ -46,6 +46,13 @@ class WebPlatform final : public Platform {
   ShareResult share(const std::string& title, const std::string& text,
                     const std::string& image_name) override;
 
+  // A progress file goes out as a download and comes in through the file picker
+  // (web_files.cpp).
+  ShareResult save_outside_file(std::string_view stem, std::string_view contents) override;
+  bool pick_outside_file(std::size_t max_bytes) override;
+  bool has_incoming_file() const override;
+  std::optional<OutsideFile> take_incoming_file(std::size_t max_bytes) override;
+
   // Hands the game to the browser's animation frames and returns at once.
   void run(SteppedGame& game);
 
