@@ -7,6 +7,7 @@
 #include "frame/game.hpp"
 #include "frame/sliders.hpp"
 #include "frame/tickboxes.hpp"
+#include "persistence/daily_record.hpp"
 #include "persistence/progress_file.hpp"
 #include "persistence/record_check.hpp"
 #include "persistence/record_io.hpp"
@@ -50,16 +51,24 @@ constexpr CarriedKind kCarried[] = {
     // CHECKERS TO COME: each file's own checker (`<name>_file_is_valid(contents, why)` of the
     // module that writes it) takes the place of nullptr here; until then they go as they are.
     {"options.txt", "options file", "options files", nullptr},
-    {"daily.txt", "daily best file", "daily best files", nullptr},
-    {"ghost1.txt", "ghost", "ghosts", nullptr},
-    {"ghost2.txt", "ghost", "ghosts", nullptr},
-    {"ghost3.txt", "ghost", "ghosts", nullptr},
-    {"ghost4.txt", "ghost", "ghosts", nullptr},
+    {"daily.txt", "daily best file", "daily best files", &daily_file_is_valid},
+    {"ghost1.txt", "ghost", "ghosts", &ghost_file_is_valid},
+    {"ghost2.txt", "ghost", "ghosts", &ghost_file_is_valid},
+    {"ghost3.txt", "ghost", "ghosts", &ghost_file_is_valid},
+    {"ghost4.txt", "ghost", "ghosts", &ghost_file_is_valid},
     {"replay1.txt", "replay", "replays", nullptr},
     {"replay2.txt", "replay", "replays", nullptr},
     {"replay3.txt", "replay", "replays", nullptr},
     {"replay4.txt", "replay", "replays", nullptr},
 };
+
+// Whether a carried file passes its checker; the reason then names the file, as the records'
+// checkers do themselves.
+bool passes_check(const CarriedKind& c, std::string_view contents, std::string* why) {
+  if (c.valid == nullptr || c.valid(contents, why)) return true;
+  if (why->find(c.name) == std::string::npos) *why = std::string(c.name) + ": " + *why;
+  return false;
+}
 
 // A name from a file, fit to be shown: at most 40 printable characters.
 std::string shown_name(std::string_view name) {
@@ -118,7 +127,7 @@ void load_imported_progress(Game& game) {
   control->load_saved_progress();
   if (game.state.lvl >= 1 && game.state.lvl <= 4) control->loadEpisode();
   // LOADS TO COME: the additions read their own files again here (the assist options, the
-  // daily bests and ghosts, the replays), as their owners' start-up does.
+  // replays), as their owners' start-up does. The daily bests and ghosts are read when shown.
 }
 
 // The settings screen's widgets show the settings just loaded.
@@ -194,7 +203,7 @@ std::string progress_file_text(Storage& storage, std::string* left_out) {
     std::string why;
     if (got.status != ReadStatus::kRead) {
       why = std::string(c.name) + " cannot be read" + (got.why.empty() ? "" : " (" + got.why + ")");
-    } else if (c.valid == nullptr || c.valid(got.contents, &why)) {
+    } else if (passes_check(c, got.contents, &why)) {
       files.push_back({std::string(c.name), got.contents});
       continue;
     }
@@ -236,7 +245,7 @@ ImportResult import_progress(Game& game, std::string_view text, std::string_view
       if (read.files[j].name == file.name) return refuse("it holds " + file.name + " twice");
     }
     std::string why;
-    if (kind->valid != nullptr && !kind->valid(file.contents, &why)) return refuse(why);
+    if (!passes_check(*kind, file.contents, &why)) return refuse(why);
   }
 
   // 2. What is there now, read whole; a file the game cannot read is not replaced.

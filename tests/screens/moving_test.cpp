@@ -16,6 +16,7 @@
 #include "frame/control.hpp"
 #include "frame/episodes.hpp"
 #include "frame/sliders.hpp"
+#include "persistence/daily_record.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/progress_file.hpp"
 #include "persistence/record_test_support.hpp"
@@ -56,7 +57,12 @@ void write_progress(Storage& storage, double coins, int speed) {
     storage.write(episode(e).upgrade_file, stored_file(data_record_text(s), 100 + e));
     storage.write(episode(e).objectives_file, kObjectives);
   }
-  storage.write("daily.txt", "day 19000 " + std::to_string(speed) + "\n");
+  DailyBests bests;
+  bests.day = 19000;
+  bests.of(2).played = true;
+  bests.of(2).depth = 40;
+  bests.of(2).score = speed;
+  storage.write("daily.txt", daily_text(bests));
   storage.write("replay1.txt", std::string("R\0\1\2 replay", 12));
 }
 
@@ -284,6 +290,8 @@ TEST(MovingSaves, ADamagedExportChangesNothingAndSaysWhy) {
        "set.vkd is not a record"},
       {"a record with unusable items", with("opt.vkd", stored_file("loud|")),
        "part of opt.vkd cannot be used"},
+      {"a damaged ghost of the daily shaft", with("ghost2.txt", "not a ghost"), "ghost2.txt"},
+      {"a damaged daily best file", with("daily.txt", "day=yesterday"), "daily.txt"},
       {"a name outside the folder", with("../x", "escaped"),
        "not part of the game's progress (../x)"},
       {"a name not in the table", with("notes.txt", "hi"), "(notes.txt)"},
