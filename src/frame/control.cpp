@@ -164,7 +164,7 @@ void objControl::on_destroy() {
 
 void objControl::on_step() {
   Game& g = game();
-  if (g.has_platform() && g.platform().take_focus_lost()) pause_run();
+  if (g.focus_lost) pause_run();
   if (g.input().key_pressed(Key::Back)) back_key();
 }
 

@@ -7,6 +7,7 @@
 #include "objectives/queue.hpp"
 #include "run/camera.hpp"
 #include "run/level.hpp"
+#include "run/replay.hpp"
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
 #include "screens/introduction.hpp"
@@ -71,6 +72,7 @@ void add_game_screens(Game& game) {
   game.hooks.restore_objectives = &restore_objectives;
   game.hooks.share_score = &share_score;
   game.hooks.share_stats = &share_stats;
+  add_replays(game);
 }
 
 }  // namespace glacimo
