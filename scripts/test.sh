@@ -32,7 +32,7 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DGLACIMO_SANITIZE=ON -DGLACIMO_BENCH=OFF
 cmake --build build-sanitize -j "$(bash scripts/jobs.sh)"
 # The window test needs no second run: it drives the program of build/.
-(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "DesktopWindow|DesktopScreens|DesktopShop|DesktopMoving")
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "DesktopWindow|DesktopScreens|DesktopShop|DesktopMoving|DesktopReplay")
 
 # A short bot session of every episode, enemies and hazards and all, with every upgrade and with
 # none, under the sanitizers: any report fails the script. The g++ build plays the same sessions,

@@ -171,7 +171,7 @@ void objControl::on_destroy() {
 
 void objControl::on_step() {
   Game& g = game();
-  if (g.has_platform() && g.platform().take_focus_lost()) pause_run();
+  if (g.focus_lost) pause_run();
   if (g.input().key_pressed(Key::Back)) back_key();
   // A progress file dropped on the window is taken on the settings screen, where IMPORT is.
   if (g.has_platform() && g.platform().has_incoming_file()) {

@@ -8,6 +8,7 @@
 #include "run/camera.hpp"
 #include "run/daily.hpp"
 #include "run/level.hpp"
+#include "run/replay.hpp"
 #include "screens/about.hpp"
 #include "screens/credits.hpp"
 #include "screens/introduction.hpp"
@@ -73,6 +74,7 @@ void add_game_screens(Game& game) {
   game.hooks.restore_objectives = &restore_objectives;
   game.hooks.share_score = &share_score;
   game.hooks.share_stats = &share_stats;
+  add_replays(game);
 }
 
 }  // namespace glacimo

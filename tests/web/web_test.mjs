@@ -441,6 +441,44 @@ test('sharing: the share sheet with the picture where there is one, else the cli
   await context.close();
 });
 
+test('a run by touch is kept as a replay, and WATCH plays it back to the same end without saving', async () => {
+  const { context, game } = await newGame(phone, 'replay');
+  const page = game.page;
+  const said = [];
+  page.on('console', (m) => said.push(m.text()));
+  await playOneRun(game, true);
+  const kept = await page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/saves/replay1.txt')); } catch { return ''; }
+  });
+  const result = /\nresult (\d+) (\d+) (\d+) /.exec(kept);
+  if (!result) throw new Error('the run left no replay');
+  await game.tap(30, 278);  // the settings icon
+  await game.waitScreen('options', 5);
+  await game.tap(90, 186);  // STATS
+  await game.waitScreen('statistics', 5);
+  await game.page.waitForTimeout(500);
+  await game.keep('statistics');
+  const files = () => page.evaluate(() => Module.FS.readdir('/saves').filter((f) => !f.startsWith('.'))
+    .map((f) => f + ':' + Array.from(Module.FS.readFile('/saves/' + f)).reduce((h, b) => (h * 31 + b) >>> 0, 7)).join(' '));
+  const before = await files();
+  await game.tap(90, 250);  // WATCH
+  await game.waitScreen('level', 5);
+  await game.page.waitForTimeout(1000);
+  await game.keep('replay');
+  await game.finger('touchStart', 90, 160);  // a held finger fast-forwards
+  await game.waitScreen('statistics', 60);
+  await game.finger('touchEnd', 90, 160);
+  await game.page.waitForTimeout(500);
+  await game.keep('statistics-after');
+  if (await game.boxOpen()) throw new Error('the replay was said to end otherwise');
+  const line = said.find((t) => /replay of episode 1 ended/.test(t));
+  const want = `depth ${result[1]} score ${result[2]} kills ${result[3]};`;
+  if (!line || !line.includes(`ended: ${want}`) || !line.includes('the same'))
+    throw new Error(`the replay's end: "${line}", the run's: ${want}`);
+  if ((await files()) !== before) throw new Error('watching changed the saves');
+  await context.close();
+});
+
 test('a second tab reads the saves but leaves them alone; a browser that keeps none says so', async () => {
   const { context, game: first } = await newGame(phone, 'first-tab');
   await first.waitFor('the title', async () => showsTitle(await first.frame()));
