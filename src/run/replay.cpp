@@ -175,6 +175,11 @@ Shelf replay_on_shelf(Game& game, int episode) {
   return look_at_file(game, episode, d.watched);
 }
 
+void forget_kept_replays(Game& game) {
+  if (game.replay_deck == nullptr) return;
+  for (KeptReplay& k : game.replay_deck->kept) k = {};
+}
+
 bool watch_replay(Game& game, int episode) {
   ReplayDeck& d = deck(game);
   GlobalState& s = game.state;

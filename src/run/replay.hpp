@@ -64,6 +64,10 @@ void add_replays(Game& game);
 enum class Shelf { kNone, kPlayable, kOtherVersion };
 Shelf replay_on_shelf(Game& game, int episode);
 
+// The replay files were replaced from outside (an import): what is known of them is read afresh
+// before the next run is weighed against them.
+void forget_kept_replays(Game& game);
+
 // Plays the episode's replay read by replay_on_shelf: the run screen from the next frame on.
 // False (and nothing changes) if there is none of this version.
 bool watch_replay(Game& game, int episode);

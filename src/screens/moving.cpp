@@ -11,8 +11,10 @@
 #include "persistence/progress_file.hpp"
 #include "persistence/record_check.hpp"
 #include "persistence/record_io.hpp"
+#include "persistence/replay_record.hpp"
 #include "persistence/settings_record.hpp"
 #include "persistence/stats_record.hpp"
+#include "run/replay.hpp"
 
 namespace glacimo {
 
@@ -56,10 +58,10 @@ constexpr CarriedKind kCarried[] = {
     {"ghost2.txt", "ghost", "ghosts", &ghost_file_is_valid},
     {"ghost3.txt", "ghost", "ghosts", &ghost_file_is_valid},
     {"ghost4.txt", "ghost", "ghosts", &ghost_file_is_valid},
-    {"replay1.txt", "replay", "replays", nullptr},
-    {"replay2.txt", "replay", "replays", nullptr},
-    {"replay3.txt", "replay", "replays", nullptr},
-    {"replay4.txt", "replay", "replays", nullptr},
+    {"replay1.txt", "replay", "replays", &replay_file_is_valid},
+    {"replay2.txt", "replay", "replays", &replay_file_is_valid},
+    {"replay3.txt", "replay", "replays", &replay_file_is_valid},
+    {"replay4.txt", "replay", "replays", &replay_file_is_valid},
 };
 
 // Whether a carried file passes its checker; the reason then names the file, as the records'
@@ -126,8 +128,10 @@ void load_imported_progress(Game& game) {
   if (control == nullptr) return;
   control->load_saved_progress();
   if (game.state.lvl >= 1 && game.state.lvl <= 4) control->loadEpisode();
-  // LOADS TO COME: the additions read their own files again here (the assist options, the
-  // replays), as their owners' start-up does. The daily bests and ghosts are read when shown.
+  // LOADS TO COME: the assist options read their file again here, as their start-up does.
+  // The daily bests, the ghosts and the replays are read when needed; the replays' scores
+  // known from the old files are forgotten.
+  forget_kept_replays(game);
 }
 
 // The settings screen's widgets show the settings just loaded.

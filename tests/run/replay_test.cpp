@@ -198,6 +198,22 @@ TEST(Replays, OnlyABetterScoreReplacesTheKeptReplayAndAReplayLeftEarlyChangesNot
   EXPECT_EQ(state_print(*g.f.game), before);
 }
 
+// An import replaces the replay files behind the game's back: the next run is weighed against
+// the imported replay, not against what the game knew of the old one.
+TEST(Replays, AReplayBroughtInFromOutsideIsWeighedAgainstAfresh) {
+  TempFolder folder;
+  Session g(folder.path(), 1, 5);
+  g.play_run(1);
+  Replay imported = stored_replay(g.f.storage(), 1);
+  imported.result.score = 1e6;
+  std::string text;
+  append_replay_text(imported, text);
+  ASSERT_TRUE(g.f.storage().write(replay_file_name(1), text));
+  forget_kept_replays(*g.f.game);
+  g.play_run(2);
+  EXPECT_EQ(stored_replay(g.f.storage(), 1).result.score, 1e6);
+}
+
 TEST(Replays, AReplayThatEndsOtherwiseSaysSo) {
   TempFolder folder;
   Session g(folder.path(), 3, 9);

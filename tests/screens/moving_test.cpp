@@ -20,6 +20,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/progress_file.hpp"
 #include "persistence/record_test_support.hpp"
+#include "persistence/replay_record.hpp"
 #include "persistence/settings_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
@@ -63,7 +64,12 @@ void write_progress(Storage& storage, double coins, int speed) {
   bests.of(2).depth = 40;
   bests.of(2).score = speed;
   storage.write("daily.txt", daily_text(bests));
-  storage.write("replay1.txt", std::string("R\0\1\2 replay", 12));
+  Replay replay;
+  replay.start = {1, 2, 3, 4};
+  replay.result.score = speed;
+  std::string replay_text;
+  append_replay_text(replay, replay_text);
+  storage.write("replay1.txt", replay_text);
 }
 
 // Every file of the folder but its lock.
