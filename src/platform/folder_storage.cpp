@@ -266,6 +266,16 @@ struct FolderStorage::Writer {
 
   void hand_over(const std::string& folder) {
     if (open.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads (the autoplayer under node) writes the batch here, in the same
+    // temporary files and renames the writer would use.
+    {
+      std::lock_guard lock(mutex);
+      failed |= !write_batch(folder, open);
+    }
+    open.clear();
+    return;
+#endif
     {
       Unwritten& u = unwritten();
       std::scoped_lock lock(mutex, u.mutex);
