@@ -18,17 +18,24 @@ jobs=$(bash scripts/jobs.sh)
 
 bash scripts/install-deps.sh
 web_apt emcc:emscripten node:nodejs cmake:cmake make:make
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+quietly() {  # command...: its output only if it fails
+  "$@" >"$work/log" 2>&1 || {
+    cat "$work/log" >&2
+    echo "cross_build_check: could not build: $*" >&2
+    exit 1
+  }
+}
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  quietly cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build -j "$jobs" --target autoplay >/dev/null
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web -j "$jobs" --target autoplay_node >/dev/null
+quietly cmake --build build -j "$jobs" --target autoplay
+quietly emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+quietly cmake --build build-web -j "$jobs" --target autoplay_node
 
 desktop=(build/autoplay)
 browser=(node build-web/autoplay_node.js)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 sessions=()
 for episode in 1 2 3 4; do
@@ -58,13 +65,20 @@ wait
 first_parting() {  # episode upgrades seed
   local d=$work/trace.desktop b=$work/trace.browser
   # shellcheck disable=SC2046
-  "${desktop[@]}" $(session_options "$1" "$2") --runs 1 --seed "$3" --no-draw --trace >"$d" 2>&1 || true
+  "${desktop[@]}" $(session_options "$1" "$2") --runs 1 --seed "$3" --no-draw --trace 2>&1 |
+    grep -v '^summary \|^allocations ' >"$d" || true
   # shellcheck disable=SC2046
-  "${browser[@]}" $(session_options "$1" "$2") --runs 1 --seed "$3" --no-draw --trace >"$b" 2>&1 || true
-  local line
-  line=$(cmp "$d" "$b" 2>/dev/null | awk '{ sub(",", "", $5); print $5 }') || true
+  "${browser[@]}" $(session_options "$1" "$2") --runs 1 --seed "$3" --no-draw --trace 2>&1 |
+    grep -v '^summary \|^allocations ' >"$b" || true
+  local line  # cmp says "... differ: byte B, line L"
+  line=$(cmp "$d" "$b" 2>/dev/null | sed -n 's/.*, line \([0-9]*\).*/\1/p' || true)
   if [ -z "$line" ]; then
     echo "  played alone, seed $3 plays alike in both builds: the difference comes from the runs before it"
+    return
+  fi
+  if sed -n "${line}p" "$d" | grep -q '^run '; then
+    echo "  every frame's places agree; the run's own figures differ:"
+    diff <(grep '^run ' "$d") <(grep '^run ' "$b") | grep '^[<>]' | sed 's/^/  /' || true
     return
   fi
   local frame
