@@ -305,6 +305,11 @@ struct FolderStorage::Writer {
       queued.clear();
       lock.unlock();
       const bool ok = write_batch(folder, batch);
+      // The failure is on record before the batch counts as written: settle() looks at it
+      // as soon as nothing is left unwritten.
+      lock.lock();
+      failed |= !ok;
+      lock.unlock();
       {
         Unwritten& u = unwritten();
         std::lock_guard done(u.mutex);
@@ -313,7 +318,6 @@ struct FolderStorage::Writer {
       }
       unwritten().written.notify_all();
       lock.lock();
-      failed |= !ok;
     }
   }
 
