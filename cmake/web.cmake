@@ -52,3 +52,19 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/bench.html ${CMAKE_BINARY_DIR}/bench.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/bench.html)
 add_custom_target(glacimo_web_bench_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bench.html)
+
+# The autoplayer under node, for checking that the browser's build plays the desktop's runs:
+# the real file system (NODERAWFS) serves --data and the runs' temporary save folders, and the
+# WebAssembly rides inside the script (node's own fetch cannot load it from a file path).
+add_executable(autoplay_node tools/autoplay.cpp tools/cli_args.cpp tools/bot.cpp
+               tests/support/alloc_counter.cpp src/main/web_png.cpp src/platform/web/std_gaps.cpp
+               src/platform/web/web_storage.cpp)
+target_include_directories(autoplay_node PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools
+                           ${CMAKE_SOURCE_DIR}/tests)
+glacimo_link_core(autoplay_node)
+# Its command line is read as on the desktop, a bad option caught as an exception.
+target_compile_options(autoplay_node PRIVATE -include ${GLACIMO_CHARCONV} -sNO_DISABLE_EXCEPTION_CATCHING)
+set_target_properties(autoplay_node PROPERTIES OUTPUT_NAME autoplay_node SUFFIX ".js")
+target_link_options(autoplay_node PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+  -sNO_DISABLE_EXCEPTION_CATCHING)
