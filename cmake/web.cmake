@@ -40,8 +40,10 @@ target_compile_options(glacimo_web PRIVATE -include ${GLACIMO_CHARCONV})
 # The autoplayer in the browser, for measuring a frame's cost there against the desktop's
 # (web/bench.html runs it; scripts/web_bench.sh compares the two).
 add_executable(autoplay_web tools/autoplay.cpp tools/cli_args.cpp tools/bot.cpp src/main/web_png.cpp
-               src/platform/web/std_gaps.cpp src/platform/web/web_storage.cpp)
-target_include_directories(autoplay_web PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
+               src/platform/web/std_gaps.cpp src/platform/web/web_storage.cpp
+               tests/support/alloc_counter.cpp)
+target_include_directories(autoplay_web PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools
+                           ${CMAKE_SOURCE_DIR}/tests)
 glacimo_link_core(autoplay_web)
 target_compile_options(autoplay_web PRIVATE -include ${GLACIMO_CHARCONV})
 set_target_properties(autoplay_web PROPERTIES OUTPUT_NAME autoplay SUFFIX ".js")
