@@ -287,7 +287,11 @@ int main(int argc, char** argv) {
   }
   Assets assets;
   try {
+#ifdef __EMSCRIPTEN__
+    assets.load_bundled(MusicRendering::kBeforeReturning);  // the browser's build has no threads
+#else
     assets.load_bundled(MusicRendering::kInBackground);
+#endif
   } catch (const AssetError& e) {
     std::fprintf(stderr, "autoplay: %s\n", e.what());
     return 2;

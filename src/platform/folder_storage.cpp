@@ -266,6 +266,13 @@ struct FolderStorage::Writer {
 
   void hand_over(const std::string& folder) {
     if (open.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser's build has no threads: the batch is written here and now, by the same rules.
+    const bool ok = write_batch(folder, open);
+    open.clear();
+    std::lock_guard lock(mutex);
+    failed |= !ok;
+#else
     {
       Unwritten& u = unwritten();
       std::scoped_lock lock(mutex, u.mutex);
@@ -284,6 +291,7 @@ struct FolderStorage::Writer {
     }
     open.clear();
     wake.notify_one();
+#endif
   }
 
   void run(const std::string& folder) {

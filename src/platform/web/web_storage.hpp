@@ -36,13 +36,6 @@ class WebStorage final : public FolderStorage {
   // a second tab must not save.
   bool hold_folder() override;
   bool holds_folder() const override;
-
-  // The page has no threads to write a batch on: each write goes at once into the page's
-  // memory (still through a temporary file and a rename), and the copy to IndexedDB after
-  // the frame takes the batch's files together.
-  void begin_batch() override {}
-  void end_batch() override {}
-  bool settle() override { return true; }
 };
 
 }  // namespace glacimo
