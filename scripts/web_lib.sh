@@ -19,10 +19,14 @@ web_apt() {
   "${sudo_cmd[@]}" apt-get update -q && "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 }
 
+# The web build, all of it or the targets given (the tests need only the page).
 web_build() {
   web_apt emcc:emscripten cmake:cmake make:make node:nodejs
   emcmake cmake -S "$web_root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$web_build" -j "$(bash "$web_root/scripts/jobs.sh")"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$web_build" -j "$(bash "$web_root/scripts/jobs.sh")" "${targets[@]}"
+  [ -f "$web_build/glacimo.wasm" ] || return 0
   local size
   size=$(cat "$web_build"/index.html "$web_build"/glacimo.js "$web_build"/glacimo.wasm | gzip -9 | wc -c)
   echo "The page is in $web_build: $((size / 1024)) KB compressed (index.html, glacimo.js, glacimo.wasm)"

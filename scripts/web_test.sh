@@ -5,7 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/web_lib.sh"
 
-web_build
+web_build glacimo_web glacimo_web_page
 if ! web_apt chromium:chromium || ! command -v chromium >/dev/null; then
   echo "SKIP: the browser tests need Debian's chromium, which could not be installed"
   exit 0
