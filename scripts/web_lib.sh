@@ -32,10 +32,14 @@ web_build() {
   echo "The page is in $web_build: $((size / 1024)) KB compressed (index.html, glacimo.js, glacimo.wasm)"
 }
 
-# playwright-core (the driver only; the browser is Debian's chromium).
+# playwright-core (the driver only; the browser is Debian's chromium), at the version the
+# tests were written against.
+web_playwright_version=1.66.1
 web_playwright() {
   web_apt npm:npm || return 1
-  [ -f "$web_build/node_modules/playwright-core/package.json" ] && return 0
+  local installed=$web_build/node_modules/playwright-core/package.json
+  grep -q "\"version\": \"$web_playwright_version\"" "$installed" 2>/dev/null && return 0
   mkdir -p "$web_build"
-  (cd "$web_build" && npm install --no-save --no-audit --no-fund --prefix . playwright-core >/dev/null)
+  (cd "$web_build" && npm install --no-save --no-audit --no-fund --prefix . \
+    "playwright-core@$web_playwright_version" >/dev/null)
 }

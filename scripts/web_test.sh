@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page, then plays it in Debian's chromium, headless, driven by
-# playwright-core (tests/web/web_test.mjs). Skips, saying why, only when the browser or the
-# driver cannot be installed. GLACIMO_SHOTS=DIR keeps the screenshots in DIR.
+# playwright-core (tests/web/web_test.mjs). Skips, saying why, only when the browser cannot be
+# installed; a driver that cannot be had from npm fails. GLACIMO_SHOTS=DIR keeps the
+# screenshots in DIR.
 set -euo pipefail
 . "$(dirname "$0")/web_lib.sh"
 
@@ -11,8 +12,8 @@ if ! web_apt chromium:chromium || ! command -v chromium >/dev/null; then
   exit 0
 fi
 if ! web_playwright; then
-  echo "SKIP: the browser tests need playwright-core from npm, which could not be installed"
-  exit 0
+  echo "the browser tests need playwright-core from npm, which could not be installed" >&2
+  exit 1
 fi
 [ -n "${GLACIMO_SHOTS:-}" ] && mkdir -p "$GLACIMO_SHOTS"
 start=$(date +%s)
