@@ -16,6 +16,16 @@ if ! web_playwright; then
   exit 1
 fi
 [ -n "${GLACIMO_SHOTS:-}" ] && mkdir -p "$GLACIMO_SHOTS"
+# Full screen is tried in a browser with a window, on an X display of its own (Xvfb picks a
+# free number).
+web_apt Xvfb:xvfb xauth:xauth
+xvfb_fd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_fd" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$xvfb_fd"' EXIT
+for _ in $(seq 50); do [ -s "$xvfb_fd" ] && break; sleep 0.1; done
+[ -s "$xvfb_fd" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$xvfb_fd")
 start=$(date +%s)
 node "$web_root/tests/web/web_test.mjs" "$web_build" "$web_build/node_modules"
 echo "browser tests took $(($(date +%s) - start)) s"

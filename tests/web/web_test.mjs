@@ -495,6 +495,50 @@ test('the mouse is the first finger on a desktop browser', async () => {
 
 // The tests run side by side, each in browser contexts of its own: most of their time is the
 // game's own pace, spent waiting.
+// Full screen needs a browser with a window: chromium under the X display web_test.sh starts.
+test('a phone fills the screen and keeps it awake, and a tap brings full screen back', async () => {
+  if (!process.env.DISPLAY) throw new Error('no X display for a browser with a window (Xvfb missing?)');
+  const headed = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: false,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const state = (game) => game.page.evaluate(() => ({
+      full: !!document.fullscreenElement,
+      awake: !!(Module.glacimoWeb.wakeLock && !Module.glacimoWeb.wakeLock.released),
+    }));
+    const open = async (device, name) => {
+      const context = await headed.newContext(device);
+      await context.grantPermissions(['screen-wake-lock'], { origin: base });
+      const game = new Game(await context.newPage(), name);
+      await game.open(true);
+      await game.waitFor('the title', async () => showsTitle(await game.frame()));
+      return game;
+    };
+    const game = await open(phone, 'fullscreen');
+    await game.tap(90, 160);
+    await game.waitFor('full screen and the wake lock', async () => {
+      const s = await state(game);
+      return s.full && s.awake;
+    }, 5);
+    await game.keep('fullscreen');
+    // The player leaves full screen (the back gesture); the next tap asks for it again.
+    await game.page.evaluate(() => document.exitFullscreen());
+    await game.waitFor('full screen to end', async () => !(await state(game)).full, 3);
+    await game.tap(90, 160);
+    await game.waitFor('full screen again', async () => (await state(game)).full, 3);
+
+    const pc = await open(desktop, 'windowed');
+    await pc.click(90, 160);
+    await pc.page.waitForTimeout(500);
+    const s = await state(pc);
+    if (s.full || s.awake) throw new Error(`a desktop browser went full screen or kept awake: ${JSON.stringify(s)}`);
+  } finally {
+    await headed.close();
+  }
+});
+
 let failed = 0;
 const started = Date.now();
 await Promise.all(tests.map(async (t) => {
