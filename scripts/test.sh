@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the game's own build in build/
 # (g++), then the same tests built with clang, AddressSanitizer and UBSan in build-sanitize/;
-# last, bot runs of both builds must play alike.
+# then bot runs of both builds must play alike; last, the browser build in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -86,4 +86,8 @@ for s in "${sessions[@]}"; do
     exit 1
   fi
 done
+
+# Last, the game as a web page, played in a real browser (it installs what it needs, and skips,
+# saying so, only when the browser cannot be installed).
+bash scripts/web_test.sh
 echo "Every test passed; the g++ and clang builds play the bot's runs alike."

@@ -36,9 +36,20 @@ class Game {
     this.errors = [];
     page.on('pageerror', (e) => this.errors.push(e.message));
   }
-  async open() {
+  // The page loaded and the game running; with `skipLogo` the logo is played through at once
+  // (the game's own steps, without waiting for them) up to the menu.
+  async open(skipLogo = false) {
     await this.page.goto(base);
     await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._glacimo_web_screen);
+    if (skipLogo) await this.skipLogo();
+  }
+  async skipLogo() {
+    const screen = await this.page.evaluate(() => {
+      for (let i = 0; i < 40 && UTF8ToString(Module._glacimo_web_screen()) !== 'menu'; ++i)
+        Module._glacimo_web_fast_forward(30);
+      return UTF8ToString(Module._glacimo_web_screen());
+    });
+    if (screen !== 'menu') throw new Error(`20 seconds of the game after the start, the screen is "${screen}"`);
   }
   screen() {
     return this.page.evaluate(() => UTF8ToString(Module._glacimo_web_screen()));
@@ -165,11 +176,13 @@ function showsEpisodes(frame) {
   return mostColour(frame) === kSky && other > 2500;
 }
 
-async function newGame(device, name, options = {}, before = null) {
+// A page of the game in a browser of its own; all but the tests of the start itself skip the
+// logo.
+async function newGame(device, name, options = {}, before = null, skipLogo = true) {
   const context = await browser.newContext({ ...device, ...options });
   if (before) await context.addInitScript(before);
   const game = new Game(await context.newPage(), name);
-  await game.open();
+  await game.open(skipLogo);
   return { context, game };
 }
 
@@ -280,7 +293,7 @@ test('the view is shown whole at a whole multiple, centred, unsmoothed, on the b
 });
 
 test('a touch device plays by touch from the title into a run, and its saves survive a reload', async () => {
-  const { context, game } = await newGame(phone, 'phone');
+  const { context, game } = await newGame(phone, 'phone', {}, null, false);  // the start as a player sees it
   if (!(await playOneRun(game, true))) throw new Error('the first run did not ask for the controls');
   const before = await game.saves();
   if (Object.keys(before).length === 0) throw new Error('nothing was saved');
@@ -292,6 +305,7 @@ test('a touch device plays by touch from the title into a run, and its saves sur
   }, 5);
   await game.page.reload();
   await game.page.waitForFunction(() => window.Module && Module.calledRun && Module._glacimo_web_screen);
+  await game.skipLogo();
   const after = await game.saves();
   for (const [f, contents] of Object.entries(before))
     if (after[f] !== contents) throw new Error(`${f} changed or went with the reload`);
@@ -344,14 +358,25 @@ test('a run is steered by tilt, by touch and by swipe', async () => {
     const { context, game } = await newGame(phone, `steer-${scheme.name}`);
     await startRun(game, true, scheme.tick);
     await game.page.waitForTimeout(1000);  // the tilt's sensitivity eases in at the start of a run
-    // How far the penguin goes while steered (the shaft wraps round at its sides, so the
-    // shorter way round counts).
-    const x = () => game.page.evaluate(() => Module._glacimo_web_penguin_x());
-    const moved = async (way) => {
-      const from = await x();
-      await scheme.steer(game, way);
+    // How far the penguin goes while steered. The shaft wraps round at its sides, so its way
+    // is added up in the page frame by frame, each frame's step the shorter way round: a
+    // slow machine's long steer cannot read as a step the other way.
+    await game.page.evaluate(() => {
+      const track = (window.penguinTrack = { way: 0, last: Module._glacimo_web_penguin_x() });
+      const follow = () => {
+        const x = Module._glacimo_web_penguin_x();
+        if (!Number.isNaN(x) && !Number.isNaN(track.last)) track.way += ((x - track.last + 270) % 180) - 90;
+        track.last = x;
+        requestAnimationFrame(follow);
+      };
+      requestAnimationFrame(follow);
+    });
+    const way = () => game.page.evaluate(() => window.penguinTrack.way);
+    const moved = async (direction) => {
+      const from = await way();
+      await scheme.steer(game, direction);
       await game.page.waitForTimeout(100);
-      return (((await x()) - from + 270) % 180) - 90;
+      return (await way()) - from;
     };
     const right = await moved(1);
     const left = await moved(-1);
@@ -483,7 +508,7 @@ test('a second tab reads the saves but leaves them alone; a browser that keeps n
   const { context, game: first } = await newGame(phone, 'first-tab');
   await first.waitFor('the title', async () => showsTitle(await first.frame()));
   const second = new Game(await context.newPage(), 'second-tab');
-  await second.open();
+  await second.open(true);
   await second.waitFor('the notice that this tab will not save', () => second.boxOpen());
   await second.keep('notice');
   if (await first.boxOpen()) throw new Error('the first tab was told it cannot save');
@@ -597,9 +622,55 @@ test('EXPORT downloads the progress and IMPORT through the file picker brings it
   await to.context.close();
 });
 
+// The tests run side by side, each in browser contexts of its own: most of their time is the
+// game's own pace, spent waiting.
+// Full screen needs a browser with a window: chromium under the X display web_test.sh starts.
+test('a phone fills the screen and keeps it awake, and a tap brings full screen back', async () => {
+  if (!process.env.DISPLAY) throw new Error('no X display for a browser with a window (Xvfb missing?)');
+  const headed = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: false,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const state = (game) => game.page.evaluate(() => ({
+      full: !!document.fullscreenElement,
+      awake: !!(Module.glacimoWeb.wakeLock && !Module.glacimoWeb.wakeLock.released),
+    }));
+    const open = async (device, name) => {
+      const context = await headed.newContext(device);
+      await context.grantPermissions(['screen-wake-lock'], { origin: base });
+      const game = new Game(await context.newPage(), name);
+      await game.open(true);
+      await game.waitFor('the title', async () => showsTitle(await game.frame()));
+      return game;
+    };
+    const game = await open(phone, 'fullscreen');
+    await game.tap(90, 160);
+    await game.waitFor('full screen and the wake lock', async () => {
+      const s = await state(game);
+      return s.full && s.awake;
+    }, 5);
+    await game.keep('fullscreen');
+    // The player leaves full screen (the back gesture); the next tap asks for it again.
+    await game.page.evaluate(() => document.exitFullscreen());
+    await game.waitFor('full screen to end', async () => !(await state(game)).full, 3);
+    await game.tap(90, 160);
+    await game.waitFor('full screen again', async () => (await state(game)).full, 3);
+
+    const pc = await open(desktop, 'windowed');
+    await pc.click(90, 160);
+    await pc.page.waitForTimeout(500);
+    const s = await state(pc);
+    if (s.full || s.awake) throw new Error(`a desktop browser went full screen or kept awake: ${JSON.stringify(s)}`);
+  } finally {
+    await headed.close();
+  }
+});
+
 let failed = 0;
 const started = Date.now();
-for (const t of tests) {
+await Promise.all(tests.map(async (t) => {
   const t0 = Date.now();
   try {
     await t.fn();
@@ -608,7 +679,7 @@ for (const t of tests) {
     ++failed;
     console.log(`FAIL ${t.name}: ${e.message}`);
   }
-}
+}));
 console.log(`${tests.length - failed} of ${tests.length} browser tests passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 await browser.close();
 server.close();

@@ -35,16 +35,21 @@ EM_JS(void, js_init_canvas, (), {
   Module.glacimoImage = null;
 });
 
+// The frame goes to the canvas straight from the game's memory: the ImageData is a view of
+// it, made again only when the frame moves or the memory grows. The page's CSS scales the
+// view-sized canvas up, unsmoothed.
 EM_JS(void, js_present, (const void* pixels, int w, int h), {
   var c = Module.glacimoCanvas;
   if (c.width != w || c.height != h) {
     c.width = w;
     c.height = h;
-    Module.glacimoImage = null;
   }
   var img = Module.glacimoImage;
-  if (!img) img = Module.glacimoImage = Module.glacimoCtx.createImageData(w, h);
-  img.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+  if (!img || img.width != w || img.height != h || img.data.buffer !== HEAPU8.buffer ||
+      img.data.byteOffset != pixels) {
+    img = Module.glacimoImage =
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+  }
   Module.glacimoCtx.putImageData(img, 0, 0);
 });
 
