@@ -87,7 +87,11 @@ for s in "${sessions[@]}"; do
   fi
 done
 
+# The browser's build (Emscripten: clang, musl's maths, libc++) plays the same bot sessions as
+# the desktop's, frame by frame: daily shafts, ghosts and replays rely on it.
+bash scripts/cross_build_check.sh
+
 # Last, the game as a web page, played in a real browser (it installs what it needs, and skips,
 # saying so, only when the browser cannot be installed).
 bash scripts/web_test.sh
-echo "Every test passed; the g++ and clang builds play the bot's runs alike."
+echo "Every test passed; the g++, clang and browser builds play the bot's runs alike."
