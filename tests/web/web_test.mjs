@@ -532,8 +532,13 @@ test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps
   await game.waitFor('the episode selection', async () =>
     (await game.boxOpen()) || showsEpisodes(await game.frame()), 5);
   await game.page.waitForTimeout(1500);
-  if (await game.boxOpen()) await game.tap(90, 160);  // the month's welcome
+  if (await game.boxOpen()) {  // the month's welcome
+    await game.tap(90, 160);
+    await game.waitFor('the welcome to close', async () => !(await game.boxOpen()), 5);
+  }
+  await game.keep('daily-episodes');
   await game.tap(36, 256);   // the first episode
+  await game.page.waitForTimeout(300);
   await game.tap(130, 290);  // DAILY
   await game.waitScreen('controlselect', 5);
   await game.tap(90, 292);   // GO!
@@ -670,17 +675,28 @@ test('a phone fills the screen and keeps it awake, and a tap brings full screen 
 
 let failed = 0;
 const started = Date.now();
-await Promise.all(tests.map(async (t) => {
-  const t0 = Date.now();
-  try {
-    await t.fn();
-    console.log(`ok   ${t.name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    ++failed;
-    console.log(`FAIL ${t.name}: ${e.message}`);
+// The tests run side by side, as many at a time as the machine has cores to spare (each page
+// plays at the game's own pace, and a starved one would miss its moments); GLACIMO_WEB_ONLY
+// picks the tests whose names hold its text.
+const os = await import('node:os');
+const picked = tests.filter((t) => !process.env.GLACIMO_WEB_ONLY || t.name.includes(process.env.GLACIMO_WEB_ONLY));
+const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+const atOnce = Math.max(1, Math.min(picked.length, Number(process.env.GLACIMO_WEB_JOBS) || cores - 1));
+let next = 0;
+await Promise.all(Array.from({ length: atOnce }, async () => {
+  while (next < picked.length) {
+    const t = picked[next++];
+    const t0 = Date.now();
+    try {
+      await t.fn();
+      console.log(`ok   ${t.name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${t.name}: ${e.message}`);
+    }
   }
 }));
-console.log(`${tests.length - failed} of ${tests.length} browser tests passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+console.log(`${picked.length - failed} of ${picked.length} browser tests passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 await browser.close();
 server.close();
 process.exit(failed ? 1 : 0);
