@@ -29,6 +29,11 @@ struct Ink {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, img.width() - 1);
     Pixel* row = img.row(y);
+    if (a == 255) {  // an opaque colour covers the row whole, several pixels at a time
+      if (x1 >= x0)
+        raster::fill_pixels(row + x0, x1 - x0 + 1, Pixel{uint8_t(r), uint8_t(g), uint8_t(b), 255});
+      return;
+    }
     for (int x = x0; x <= x1; ++x) raster::blend(row[x], r, g, b, a);
   }
 };
