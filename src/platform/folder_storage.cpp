@@ -498,6 +498,11 @@ std::string FolderStorage::path(std::string_view name) const {
   return p;
 }
 
+void FolderStorage::path(std::string_view name, std::string& out) const {
+  out.clear();
+  if (safe_name(name)) out.append(folder_).append("/").append(name);
+}
+
 ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes) const {
   if (!safe_name(name)) return unreadable("not a save file name");
   wait_for(name);

@@ -58,6 +58,8 @@ class Storage {
   virtual void each_file(std::string_view pattern, FileVisitor visit) const;
   // A path a library can open directly (PNG writing); empty where there is none.
   virtual std::string path(std::string_view name) const = 0;
+  // The same into `out`, which a storage may fill without allocating when it has the room.
+  virtual void path(std::string_view name, std::string& out) const { out = path(name); }
 
   // Reads a file of at most max_bytes, telling a missing file from one that is there but
   // cannot be read, so that a save the player cannot read is not taken for a fresh start and
@@ -163,6 +165,7 @@ class FolderStorage : public Storage {
   std::vector<std::string> find(std::string_view pattern) const override;
   void each_file(std::string_view pattern, FileVisitor visit) const override;
   std::string path(std::string_view name) const override;
+  void path(std::string_view name, std::string& out) const override;
 
   ReadResult read_file(std::string_view name, std::size_t max_bytes) const override;
   bool present(std::string_view name) const override;
