@@ -24,8 +24,15 @@ constexpr std::array<std::int8_t, 256> kValues = make_values();
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
-  std::string out((bytes.size() + 2) / 3 * 4, '=');
-  char* o = out.data();
+  std::string out;
+  base64_append(out, bytes);
+  return out;
+}
+
+void base64_append(std::string& out, std::string_view bytes) {
+  const size_t at = out.size();
+  out.resize(at + (bytes.size() + 2) / 3 * 4, '=');
+  char* o = out.data() + at;
   const auto byte = [&](size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
   };
@@ -43,7 +50,6 @@ std::string base64_encode(std::string_view bytes) {
     *o++ = kAlphabet[(n >> 12) & 63];
     if (rest == 2) *o = kAlphabet[(n >> 6) & 63];
   }
-  return out;
 }
 
 std::optional<std::string> base64_decode(std::string_view text) {

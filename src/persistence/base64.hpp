@@ -8,6 +8,8 @@
 namespace glacimo {
 
 std::string base64_encode(std::string_view bytes);
+// Appends the encoding to `out`; allocates only when `out` lacks the room.
+void base64_append(std::string& out, std::string_view bytes);
 
 // Decodes a base64 text. Padding may be whole, short or absent ("QUI=", "QUI", "QQ==", "QQ=",
 // "QQ"), since the save files drop one "=". Anything else that is not canonical base64 (a

@@ -2,6 +2,7 @@
 #include "persistence/codec.hpp"
 
 #include <cassert>
+#include <charconv>
 
 #include "persistence/base64.hpp"
 
@@ -16,15 +17,30 @@ std::string encode(std::string_view text, Random& random) {
 }
 
 std::string encode(std::string_view text, int prefix_number) {
+  std::string out, scratch;
+  encode(out, scratch, text, prefix_number);
+  return out;
+}
+
+void encode(std::string& out, std::string& scratch, std::string_view text, int prefix_number) {
   assert(prefix_number >= 10000 && prefix_number <= 20000 && "the prefix number has five digits");
-  std::string prefix = base64_encode(std::to_string(prefix_number)).substr(0, 5) + "A";
+  char digits[8];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, prefix_number);
+  (void)error;
+  out.clear();
+  base64_append(out, std::string_view(digits, size_t(end - digits)));
+  out.resize(5);
+  out += 'A';
   // Numbers 1x36x give "M2" in the prefix; it must not be taken for the separator.
-  if (const size_t at = prefix.find(kSeparator); at != std::string::npos) {
-    prefix.replace(at, kSeparator.size(), "NnM8");
+  if (const size_t at = out.find(kSeparator); at != std::string::npos) {
+    out.replace(at, kSeparator.size(), "NnM8");
   }
-  std::string body = base64_encode(base64_encode(text));
-  if (const size_t at = body.find('='); at != std::string::npos) body.erase(at, 1);
-  return prefix + std::string(kSeparator) + body;
+  out += kSeparator;
+  const size_t body = out.size();
+  scratch.clear();
+  base64_append(scratch, text);
+  base64_append(out, scratch);
+  if (const size_t at = out.find('=', body); at != std::string::npos) out.erase(at, 1);
 }
 
 std::optional<std::string> decode(std::string_view value) {

@@ -14,6 +14,9 @@ namespace glacimo {
 std::string encode(std::string_view text, Random& random);
 // The same with the prefix's number given (10000..20000).
 std::string encode(std::string_view text, int prefix_number);
+// The same into `out` (replacing what it held), with `scratch` for the inner layer: neither
+// allocates once both have the room.
+void encode(std::string& out, std::string& scratch, std::string_view text, int prefix_number);
 
 // The record text of a stored value; nothing when the value holds no "M2" or its body is not
 // base64 of base64.

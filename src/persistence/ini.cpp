@@ -62,10 +62,15 @@ IniValue ini_read(std::string_view text) {
 std::string ini_text(std::string_view value) {
   std::string text;
   text.reserve(value.size() + 16);
-  text += "[A]\nA=\"";
-  text += value;
-  text += "\"\n";
+  ini_text(text, value);
   return text;
+}
+
+void ini_text(std::string& out, std::string_view value) {
+  out.clear();
+  out += "[A]\nA=\"";
+  out += value;
+  out += "\"\n";
 }
 
 }  // namespace glacimo

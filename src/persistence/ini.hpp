@@ -21,5 +21,7 @@ IniValue ini_read(std::string_view text);
 
 // The text of a save file holding the value.
 std::string ini_text(std::string_view value);
+// The same into `out`, replacing what it held.
+void ini_text(std::string& out, std::string_view value);
 
 }  // namespace glacimo

@@ -37,37 +37,71 @@ bool is_kind_name(std::string_view name) {
   });
 }
 
-std::string list_text(std::span<const std::string> names) {
-  std::string text;
+namespace {
+
+void append_list(std::string& text, std::span<const std::string> names) {
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) text += ',';
     text += names[i];
   }
+}
+
+void append_list(std::string& text, std::span<const int> tiers) {
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    if (i > 0) text += ',';
+    append_number(text, tiers[i]);
+  }
+}
+
+// The grid of three objectives given in place, so that saving copies no kind name.
+void append_grid(std::string& text, const std::array<const StoredObjective*, 3>& slots) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (i > 0) text += ',';
+    text += slots[i]->kind;
+  }
+  text += ';';
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (i > 0) text += ',';
+    append_number(text, slots[i]->tier);
+  }
+  text += ';';
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (i > 0) text += ',';
+    append_number(text, slots[i]->progress);
+  }
+}
+
+std::array<const StoredObjective*, 3> in_place(const std::array<StoredObjective, 3>& slots) {
+  return {&slots[0], &slots[1], &slots[2]};
+}
+
+void append_objectives_record(std::string& text, const SavedState& state,
+                              const std::array<const StoredObjective*, 3>& slots) {
+  append_list(text, state.objectives_list);
+  text += '|';
+  append_list(text, state.tier_list);
+  text += '|';
+  append_grid(text, slots);
+  text += '|';
+}
+
+}  // namespace
+
+std::string list_text(std::span<const std::string> names) {
+  std::string text;
+  append_list(text, names);
   return text;
 }
 
 std::string list_text(std::span<const int> tiers) {
   std::string text;
-  for (size_t i = 0; i < tiers.size(); ++i) {
-    if (i > 0) text += ',';
-    append_number(text, tiers[i]);
-  }
+  append_list(text, tiers);
   return text;
 }
 
 std::string grid_text(const std::array<StoredObjective, 3>& slots) {
   std::string text;
-  for (size_t i = 0; i < kSlots; ++i) text += (i > 0 ? "," : "") + slots[i].kind;
-  text += ';';
-  for (size_t i = 0; i < kSlots; ++i) {
-    if (i > 0) text += ',';
-    append_number(text, slots[i].tier);
-  }
-  text += ';';
-  for (size_t i = 0; i < kSlots; ++i) {
-    if (i > 0) text += ',';
-    append_number(text, slots[i].progress);
-  }
+  append_grid(text, in_place(slots));
   return text;
 }
 
@@ -126,25 +160,27 @@ StoredSlots read_grid(std::string_view text, bool* all_usable) {
 
 std::string objectives_record_text(const SavedState& state,
                                    const std::array<StoredObjective, 3>& slots) {
-  return list_text(state.objectives_list) + "|" + list_text(state.tier_list) + "|" +
-         grid_text(slots) + "|";
+  std::string text;
+  append_objectives_record(text, state, in_place(slots));
+  return text;
 }
 
 bool save_objectives(const SavedState& state, Storage& storage, Random& random,
                      const StoredSlots& slots) {
   if (!has_episode(state)) return false;
-  std::array<StoredObjective, 3> shown;
+  std::array<const StoredObjective*, 3> shown{};
   for (size_t i = 0; i < kSlots; ++i) {
     if (!slots[i] || !is_kind_name(slots[i]->kind)) return false;
-    shown[i] = *slots[i];
+    shown[i] = &*slots[i];
   }
   // A name that would not read back is a fault upstream; keep the file as it is.
   if (!std::all_of(state.objectives_list.begin(), state.objectives_list.end(),
                    [](const std::string& name) { return is_kind_name(name); })) {
     return false;
   }
-  return write_stored_record(storage, state.objectives_file_name[state.lvl],
-                             objectives_record_text(state, shown), random);
+  std::string& text = record_text_buffer();
+  append_objectives_record(text, state, shown);
+  return write_stored_record(storage, state.objectives_file_name[state.lvl], text, random);
 }
 
 ObjectivesLoad load_objectives(SavedState& state, Storage& storage) {

@@ -166,9 +166,30 @@ void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
   }
 }
 
+namespace {
+// Per thread, so that two games on two threads (tests) never share them; made at the thread's
+// first save with room for any record the game writes today.
+constexpr size_t kRecordRoom = 2048;
+struct RecordBuffers {
+  std::string text, inner, value, file;
+  RecordBuffers() {
+    for (std::string* s : {&text, &inner, &value, &file}) s->reserve(kRecordRoom);
+  }
+};
+thread_local RecordBuffers t_buffers;
+}  // namespace
+
+std::string& record_text_buffer() {
+  t_buffers.text.clear();
+  return t_buffers.text;
+}
+
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
                          Random& random) {
-  return storage.write(name, ini_text(encode(text, random)));
+  RecordBuffers& b = t_buffers;
+  encode(b.value, b.inner, text, static_cast<int>(random.irandom_range(10000, 20000)));
+  ini_text(b.file, b.value);
+  return storage.write(name, b.file);
 }
 
 std::string keep_copy_aside(Storage& storage, std::string_view name, std::string_view file) {

@@ -1,5 +1,14 @@
 // What every save record shares: reading its stored value from a file (setting a damaged file
 // aside), writing it, the record text's items and numbers, and tables of numeric fields.
+//
+// Save points allocate nothing once the game is warm. A record is saved through buffers kept
+// for the thread's save points, emptied but never shrunk: its text is appended to
+// record_text_buffer() (append_number, append_fields, "|"), and write_stored_record encodes it
+// and wraps it in its file text in two more such buffers, then hands the storage a view of it
+// (the storage copies it into a batch slot of its own that keeps its room too). A new file
+// saved at a save point goes the same way: no std::string returned by value, no "+" of strings,
+// no std::to_string; its own text form may be a function returning a string for the tests,
+// written as a thin wrapper over an appending one.
 #pragma once
 
 #include <optional>
@@ -61,9 +70,14 @@ void add_notice(SavedState& state, std::string text);
 void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
                std::string_view kept_as, std::string_view why = {});
 
-// Encodes the record text and stores it as the file's only value.
+// Encodes the record text and stores it as the file's only value. Allocates nothing once its
+// buffers have the room (the text may be record_text_buffer()).
 bool write_stored_record(Storage& storage, std::string_view name, std::string_view text,
                          Random& random);
+
+// This thread's buffer for the text of the record being saved, emptied; it keeps the room the
+// largest record so far needed.
+std::string& record_text_buffer();
 
 // The items of a loaded record (see split_items); `cut_off` also when the file lost its end.
 std::vector<std::string_view> stored_items(const StoredRecord& stored, bool* cut_off);

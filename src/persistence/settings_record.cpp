@@ -34,7 +34,9 @@ LoadOutcome load_settings(SavedState& state, Storage& storage) {
 }
 
 bool save_settings(const SavedState& state, Storage& storage, Random& random) {
-  return write_stored_record(storage, kSettingsFile, settings_record_text(state), random);
+  std::string& text = record_text_buffer();
+  append_fields(text, kFields, state);
+  return write_stored_record(storage, kSettingsFile, text, random);
 }
 
 std::string settings_record_text(const SavedState& state) {

@@ -100,12 +100,13 @@ LoadOutcome load_stats(SavedState& state, Storage& storage, int month) {
 
 bool save_stats(SavedState& state, Storage& storage, Random& random) {
   episode_balance(state, state.lvl) = state.currency;
-  return write_stored_record(storage, kStatsFile, stats_record_text(state), random);
+  std::string& text = record_text_buffer();
+  append_fields(text, kFields, state);
+  return write_stored_record(storage, kStatsFile, text, random);
 }
 
 std::string stats_record_text(const SavedState& state) {
   std::string text;
-  text.reserve(kFields.size() * 4);
   append_fields(text, kFields, state);
   return text;
 }

@@ -94,13 +94,18 @@ LoadOutcome load_data(SavedState& state, Storage& storage) {
 
 bool save_data(const SavedState& state, Storage& storage, Random& random) {
   if (!has_episode(state)) return false;
-  return write_stored_record(storage, state.data_file_name[state.lvl], data_record_text(state),
-                             random);
+  std::string& text = record_text_buffer();
+  append_data_record(text, state);
+  return write_stored_record(storage, state.data_file_name[state.lvl], text, random);
 }
 
 std::string data_record_text(const SavedState& state) {
   std::string text;
-  text.reserve(kFields.size() * 3);
+  append_data_record(text, state);
+  return text;
+}
+
+void append_data_record(std::string& text, const SavedState& state) {
   for (size_t i = 0; i < kFields.size(); ++i) {
     const Field& field = kFields[i];
     const double stored = state.upgrades_as_stored[i];
@@ -110,7 +115,6 @@ std::string data_record_text(const SavedState& state) {
     append_number(text, level);
     text += '|';
   }
-  return text;
 }
 
 }  // namespace glacimo

@@ -37,5 +37,6 @@ bool save_data(const SavedState& state, Storage& storage, Random& random);
 // The record text of the upgrade record, as save_data stores it: for each field its stored
 // number while the field holds what loading made of it, else the field's value.
 std::string data_record_text(const SavedState& state);
+void append_data_record(std::string& text, const SavedState& state);
 
 }  // namespace glacimo

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -67,10 +69,26 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-bool is_regular_file(const std::string& path) {
+bool is_regular_file(const char* path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
+
+// A file's path made on the stack, for the calls of a save point. A path too long for the
+// system names nothing (as the system would answer).
+class FilePath {
+ public:
+  FilePath(std::string_view folder, std::string_view name) {
+    if (folder.size() + 1 + name.size() >= sizeof text_) return;
+    char* o = std::copy(folder.begin(), folder.end(), text_);
+    *o++ = '/';
+    *std::copy(name.begin(), name.end(), o) = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[PATH_MAX] = "";
+};
 
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
@@ -223,18 +241,41 @@ struct FolderStorage::Hold {
 
 namespace {
 
+// Whether `path` is the file `name` of `folder`, or (name empty) any file of it; no path is
+// made for the comparison.
+bool in_folder(std::string_view path, std::string_view folder, std::string_view name) {
+  if (path.size() <= folder.size() || !path.starts_with(folder) || path[folder.size()] != '/')
+    return false;
+  return name.empty() || path.substr(folder.size() + 1) == name;
+}
+
+// Texts in slots that keep their room: a slot emptied and filled again allocates only when the
+// new text is longer than any it held, so the save points of a warm game allocate nothing.
+void keep_text(std::string& slot, std::string_view text) { slot.assign(text); }
+
 // The files handed over to a batch and not yet written, by path, once per batch they are in:
 // every storage of this process on the folder (tests open several) waits for one of them
-// before it looks at that file.
+// before it looks at that file. The first `count` paths are in use; the others keep their room
+// for the next.
 struct Unwritten {
   std::mutex mutex;
   std::condition_variable written;
   std::vector<std::string> paths;
+  size_t count = 0;
 
-  bool any(std::string_view path_or_folder, bool whole_folder) const {
-    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
-      return whole_folder ? p.starts_with(path_or_folder) : p == path_or_folder;
-    });
+  bool any(std::string_view folder, std::string_view name) const {
+    return std::any_of(paths.begin(), paths.begin() + long(count),
+                       [&](const std::string& p) { return in_folder(p, folder, name); });
+  }
+  void add(std::string_view path) {
+    if (count == paths.size()) paths.emplace_back();
+    keep_text(paths[count++], path);
+  }
+  void drop(std::string_view path) {
+    const auto end = paths.begin() + long(count);
+    const auto it = std::find(paths.begin(), end, path);
+    if (it == end) return;
+    std::swap(*it, paths[--count]);  // the emptied slot keeps its room at the end
   }
 };
 
@@ -246,54 +287,115 @@ Unwritten& unwritten() {
 }  // namespace
 
 // The batches of one storage and the thread that writes them. The game thread collects a batch
-// in `open` and hands it over into `queued`, where the thread takes it from.
+// in `open` and hands it over into `queued`, where the thread takes it from into `writing`.
+// The three are swapped, not copied, and a file's slot keeps the room of its texts, so once
+// each has held a save point's files a save point allocates nothing on the game thread. The
+// writer thread allocates the names of its temporary files, on its own thread.
 struct FolderStorage::Writer {
   struct File {
     std::string path, contents;
   };
+  // Room made when the storage is made, for the records of a save point (a few hundred bytes
+  // each, four or five to a batch), so that even a session's first save point allocates
+  // nothing here.
+  static constexpr size_t kFilesRoom = 8, kPathRoom = 256, kContentsRoom = 2048;
+  struct Batch {
+    std::vector<File> files;  // the first `count` are in the batch
+    size_t count = 0;
+
+    Batch() {
+      files.resize(kFilesRoom);
+      for (File& f : files) {
+        f.path.reserve(kPathRoom);
+        f.contents.reserve(kContentsRoom);
+      }
+    }
+    bool empty() const { return count == 0; }
+    std::span<File> used() { return std::span(files).first(count); }
+    File* find(std::string_view folder, std::string_view name) {
+      for (File& f : used())
+        if (in_folder(f.path, folder, name)) return &f;
+      return nullptr;
+    }
+    File& add() {
+      if (count == files.size()) files.emplace_back();
+      return files[count++];
+    }
+  };
+
   pid_t pid = ::getpid();  // a child made by fork has no thread writing for it
   int depth = 0;           // begin_batch calls not yet ended; game thread only
-  std::vector<File> open;  // game thread only
+  Batch open;              // game thread only
   std::mutex mutex;
   std::condition_variable wake;
-  std::vector<File> queued;
+  Batch queued;
+  Batch writing;  // the writer thread's only
   bool stop = false, failed = false;
   std::thread thread;
 
-  bool is_open(std::string_view path) const {
-    return std::any_of(open.begin(), open.end(), [&](const File& f) { return f.path == path; });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A build without threads (the autoplayer under node) writes each batch as it is handed over.
+  explicit Writer(const std::string& folder) : folder_(folder) {}
+  std::string folder_;
+#else
+  // Starts the thread at once: starting it at the first save point would allocate there.
+  explicit Writer(const std::string& folder) : thread([this, folder] { run(folder); }) {}
+#endif
+
+  bool is_open(std::string_view folder, std::string_view name) {
+    return open.find(folder, name) != nullptr;
   }
 
-  void hand_over(const std::string& folder) {
+  void keep(const std::string& folder, std::string_view name, std::string_view contents) {
+    if (File* same = open.find(folder, name)) {
+      keep_text(same->contents, contents);
+      return;
+    }
+    File& f = open.add();
+    f.path.clear();
+    f.path.append(folder).append("/").append(name);
+    keep_text(f.contents, contents);
+  }
+
+  void hand_over() {
     if (open.empty()) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A build without threads (the autoplayer under node) writes the batch here, in the same
     // temporary files and renames the writer would use.
     {
       std::lock_guard lock(mutex);
-      failed |= !write_batch(folder, open);
+      failed |= !write_batch(folder_, open.used());
     }
-    open.clear();
+    open.count = 0;
     return;
-#endif
+#else
     {
       Unwritten& u = unwritten();
       std::scoped_lock lock(mutex, u.mutex);
-      for (File& f : open) {
-        // A file written again before the writer took it is written once, with the last record.
-        const auto same = std::find_if(queued.begin(), queued.end(),
-                                       [&](const File& q) { return q.path == f.path; });
-        if (same != queued.end()) {
-          same->contents = std::move(f.contents);
-        } else {
-          u.paths.push_back(f.path);
-          queued.push_back(std::move(f));
+      if (queued.empty()) {
+        std::swap(open, queued);
+        for (const File& f : queued.used()) u.add(f.path);
+      } else {
+        for (File& f : open.used()) {
+          // A file written again before the writer took it is written once, with the last
+          // record.
+          File* same = nullptr;
+          for (File& q : queued.used())
+            if (q.path == f.path) same = &q;
+          if (same != nullptr) {
+            std::swap(same->contents, f.contents);
+          } else {
+            u.add(f.path);
+            File& q = queued.add();
+            std::swap(q.path, f.path);
+            std::swap(q.contents, f.contents);
+          }
         }
       }
-      if (!thread.joinable()) thread = std::thread([this, folder] { run(folder); });
     }
-    open.clear();
+    open.count = 0;
     wake.notify_one();
+#endif
   }
 
   void run(const std::string& folder) {
@@ -301,10 +403,9 @@ struct FolderStorage::Writer {
     for (;;) {
       wake.wait(lock, [&] { return stop || !queued.empty(); });
       if (queued.empty()) return;
-      std::vector<File> batch = std::move(queued);
-      queued.clear();
+      std::swap(queued, writing);
       lock.unlock();
-      const bool ok = write_batch(folder, batch);
+      const bool ok = write_batch(folder, writing.used());
       // The failure is on record before the batch counts as written: settle() looks at it
       // as soon as nothing is left unwritten.
       lock.lock();
@@ -313,9 +414,9 @@ struct FolderStorage::Writer {
       {
         Unwritten& u = unwritten();
         std::lock_guard done(u.mutex);
-        for (const File& f : batch)
-          u.paths.erase(std::find(u.paths.begin(), u.paths.end(), f.path));
+        for (const File& f : writing.used()) u.drop(f.path);
       }
+      writing.count = 0;
       unwritten().written.notify_all();
       lock.lock();
     }
@@ -324,7 +425,7 @@ struct FolderStorage::Writer {
   // Every file to its own flushed temporary file first, then each renamed over its old one:
   // a crash at any moment leaves each file its old record or its new one. One flush of the
   // folder then makes the renames last.
-  static bool write_batch(const std::string& folder, const std::vector<File>& batch) {
+  static bool write_batch(const std::string& folder, std::span<const File> batch) {
     struct Ready {
       std::string temp;
       const std::string* target;
@@ -356,26 +457,23 @@ FolderStorage::Writer& FolderStorage::writer() const {
     // Inherited through fork: the parent's thread is not here, and its batches are its own.
     (void)writer_.release();
   }
-  if (!writer_) writer_ = std::make_unique<Writer>();
+  if (!writer_) writer_ = std::make_unique<Writer>(folder_);
   return *writer_;
 }
 
 void FolderStorage::wait_for(std::string_view name) const {
-  const std::string target = name.empty() ? folder_ + "/" : path(name);
-  if (writer_) {
-    Writer& w = writer();
-    if (name.empty() ? !w.open.empty() : w.is_open(target)) w.hand_over(folder_);
-  }
+  Writer& w = writer();
+  if (name.empty() ? !w.open.empty() : w.is_open(folder_, name)) w.hand_over();
   Unwritten& u = unwritten();
   std::unique_lock lock(u.mutex);
-  u.written.wait(lock, [&] { return !u.any(target, name.empty()); });
+  u.written.wait(lock, [&] { return !u.any(folder_, name); });
 }
 
 void FolderStorage::begin_batch() { ++writer().depth; }
 
 void FolderStorage::end_batch() {
   Writer& w = writer();
-  if (w.depth > 0 && --w.depth == 0) w.hand_over(folder_);
+  if (w.depth > 0 && --w.depth == 0) w.hand_over();
 }
 
 bool FolderStorage::settle() {
@@ -395,7 +493,7 @@ FolderStorage::~FolderStorage() {
     return;
   }
   Writer& w = *writer_;
-  w.hand_over(folder_);
+  w.hand_over();
   {
     std::lock_guard lock(w.mutex);
     w.stop = true;
@@ -410,6 +508,7 @@ FolderStorage::FolderStorage(std::string folder) : folder_(std::move(folder)) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) made_error_ = ec.message();
+  writer();
 }
 
 std::string FolderStorage::path(std::string_view name) const {
@@ -418,6 +517,11 @@ std::string FolderStorage::path(std::string_view name) const {
   p.reserve(folder_.size() + 1 + name.size());
   p.append(folder_).append("/").append(name);
   return p;
+}
+
+void FolderStorage::path(std::string_view name, std::string& out) const {
+  out.clear();
+  if (safe_name(name)) out.append(folder_).append("/").append(name);
 }
 
 ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes) const {
@@ -478,7 +582,7 @@ bool FolderStorage::present(std::string_view name) const {
   if (!safe_name(name)) return false;
   wait_for(name);
   struct stat st;
-  if (::lstat(path(name).c_str(), &st) == 0) return true;
+  if (::lstat(FilePath(folder_, name).c_str(), &st) == 0) return true;
   // Any other failure cannot tell: say something is there, so that nothing gets overwritten.
   return errno != ENOENT && errno != ENOTDIR;
 }
@@ -491,15 +595,8 @@ std::string FolderStorage::describe() const {
 
 bool FolderStorage::write(std::string_view name, std::string_view contents) {
   if (!safe_name(name) || !may_change(name)) return false;
-  if (writer_ && writer().depth > 0) {
-    Writer& w = writer();
-    std::string target = path(name);
-    const auto same = std::find_if(w.open.begin(), w.open.end(),
-                                   [&](const Writer::File& f) { return f.path == target; });
-    if (same != w.open.end())
-      same->contents = contents;
-    else
-      w.open.push_back({std::move(target), std::string(contents)});
+  if (Writer& w = writer(); w.depth > 0) {
+    w.keep(folder_, name, contents);
     return true;
   }
   wait_for(name);  // an earlier batch's record of it must not land after this one
@@ -516,37 +613,43 @@ bool FolderStorage::write(std::string_view name, std::string_view contents) {
 bool FolderStorage::exists(std::string_view name) const {
   if (!safe_name(name)) return false;
   wait_for(name);
-  return is_regular_file(path(name));
+  return is_regular_file(FilePath(folder_, name).c_str());
 }
 
 bool FolderStorage::remove(std::string_view name) {
   if (!safe_name(name) || !may_change(name)) return false;
   wait_for({});
-  if (!is_regular_file(path(name))) return false;
-  return ::unlink(path(name).c_str()) == 0 && sync_folder(folder_);
+  const FilePath file(folder_, name);
+  if (!is_regular_file(file.c_str())) return false;
+  return ::unlink(file.c_str()) == 0 && sync_folder(folder_);
 }
 
 bool FolderStorage::rename(std::string_view from, std::string_view to) {
   if (!safe_name(from) || !safe_name(to) || !may_change(from) || !may_change(to)) return false;
   wait_for({});
-  if (!is_regular_file(path(from))) return false;
+  if (!is_regular_file(FilePath(folder_, from).c_str())) return false;
   if (from == to) return true;
   return ::rename(path(from).c_str(), path(to).c_str()) == 0 && sync_folder(folder_);
 }
 
-std::vector<std::string> FolderStorage::find(std::string_view pattern) const {
-  std::vector<std::string> names;
-  if (pattern.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return names;
+void FolderStorage::each_file(std::string_view pattern, FileVisitor visit) const {
+  if (pattern.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return;
   wait_for({});
   DIR* dir = ::opendir(folder_.c_str());
-  if (!dir) return names;
+  if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!safe_name(name) || !wildcard_match(pattern, name)) continue;
-    if (!is_regular_file(path(name))) continue;
-    names.emplace_back(name);
+    if (!is_regular_file(FilePath(folder_, name).c_str())) continue;
+    visit(name);
   }
   ::closedir(dir);
+}
+
+std::vector<std::string> FolderStorage::find(std::string_view pattern) const {
+  std::vector<std::string> names;
+  auto collect = [&](std::string_view name) { names.emplace_back(name); };
+  each_file(pattern, collect);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -5,6 +5,10 @@
 
 namespace glacimo {
 
+void Storage::each_file(std::string_view pattern, FileVisitor visit) const {
+  for (const std::string& name : find(pattern)) visit(name);
+}
+
 void Storage::keep_untouched(std::string_view name) {
   if (!untouched(name)) untouched_.emplace_back(name);
 }

@@ -26,6 +26,20 @@ struct ReadResult {
   std::string why;       // for kUnreadable and kTooLarge, a few words for the player
 };
 
+// A call back for each file name, made from a callable that outlives the call (a lambda
+// held in a variable); it copies nothing, so listing files allocates nothing for it.
+class FileVisitor {
+ public:
+  template <typename F>
+  FileVisitor(F& f)  // NOLINT: made from the lambda at the call
+      : context_(&f), call_([](void* c, std::string_view name) { (*static_cast<F*>(c))(name); }) {}
+  void operator()(std::string_view name) const { call_(context_, name); }
+
+ private:
+  void* context_;
+  void (*call_)(void*, std::string_view);
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -38,8 +52,14 @@ class Storage {
   virtual bool rename(std::string_view from, std::string_view to) = 0;
   // Names of the files matching a pattern with "*" wildcards (e.g. "*.png"), sorted.
   virtual std::vector<std::string> find(std::string_view pattern) const = 0;
+  // The same names one by one, in no set order and without a list (a save point lists the
+  // pictures so). This default goes through find(); a storage that can list without
+  // allocating does.
+  virtual void each_file(std::string_view pattern, FileVisitor visit) const;
   // A path a library can open directly (PNG writing); empty where there is none.
   virtual std::string path(std::string_view name) const = 0;
+  // The same into `out`, which a storage may fill without allocating when it has the room.
+  virtual void path(std::string_view name, std::string& out) const { out = path(name); }
 
   // Reads a file of at most max_bytes, telling a missing file from one that is there but
   // cannot be read, so that a save the player cannot read is not taken for a fresh start and
@@ -125,9 +145,9 @@ class SaveBatch {
 // A write goes through "<name>.<pid>.<counter>.tmp", made with O_EXCL, so two copies of the
 // game writing the same save never share a temporary file; a failed write removes its own.
 //
-// A batch is written by a thread of the storage's own: every file to its flushed temporary
-// file, then the renames, then one flush of the folder for them all. The storage waits for it
-// before it goes, so a game that exits has its last saves on disk.
+// A batch is written by a thread of the storage's own, started with the storage: every file to its
+// flushed temporary file, then the renames, then one flush of the folder for them all. The storage
+// waits for it before it goes, so a game that exits has its last saves on disk.
 class FolderStorage : public Storage {
  public:
   // Makes the folder and its parents if missing; an error is kept for folder_problem().
@@ -143,7 +163,9 @@ class FolderStorage : public Storage {
   bool remove(std::string_view name) override;
   bool rename(std::string_view from, std::string_view to) override;
   std::vector<std::string> find(std::string_view pattern) const override;
+  void each_file(std::string_view pattern, FileVisitor visit) const override;
   std::string path(std::string_view name) const override;
+  void path(std::string_view name, std::string& out) const override;
 
   ReadResult read_file(std::string_view name, std::size_t max_bytes) const override;
   bool present(std::string_view name) const override;
@@ -177,7 +199,7 @@ class FolderStorage : public Storage {
   std::string folder_;
   std::string made_error_;                  // why the constructor could not make the folder
   std::shared_ptr<Hold> hold_;              // shared by the storages of this process on the folder
-  mutable std::unique_ptr<Writer> writer_;  // made with the first batch
+  mutable std::unique_ptr<Writer> writer_;  // made with the storage (again in a forked child)
 };
 
 // True if the name matches the pattern, where "*" matches any run of characters.

@@ -2,7 +2,7 @@
 // text (objText).
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/entity.hpp"
 
@@ -27,7 +27,7 @@ class objFlash : public Entity {
 class objText : public Entity {
   GLACIMO_KIND(objText, Entity)
  public:
-  std::string text;
+  std::string_view text;  // a text of the program's own (it outlives the entity)
   double fade = 0.02;
   double yy = 0;
   void on_create() override;

@@ -1,6 +1,8 @@
 #include "world/screenshot.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ constexpr double kTitleY = 96;
 constexpr double kScoreX = 60, kScoreAbove = 60, kShadowDrop = 6;
 constexpr int kMostDeleted = 5;
 
+// The path a picture is saved under, kept for the save points of the thread so that saving
+// one makes no new string.
+thread_local std::string t_picture_path;
+
 // A cut of `size` starting at `start`, moved to lie within 0..limit; true if it was moved
 // down from above 0.
 bool fit(int& start, int size, int limit) {
@@ -31,6 +37,17 @@ bool fit(int& start, int size, int limit) {
   return moved_down;
 }
 }  // namespace
+
+void objScreenshot::set_filename(std::string_view prefix, long long games, long long number) {
+  char digits[48];
+  const int n = std::snprintf(digits, sizeof digits, "%lld%lld.png", games, number);
+  const size_t room = filename_.size() - 1;
+  filename_size_ = std::min(prefix.size(), room);
+  std::copy_n(prefix.begin(), filename_size_, filename_.begin());
+  const size_t more = std::min(size_t(std::max(n, 0)), room - filename_size_);
+  std::copy_n(digits, more, filename_.begin() + long(filename_size_));
+  filename_size_ += more;
+}
 
 void objScreenshot::on_create() {
   persistent = true;
@@ -135,13 +152,28 @@ bool is_game_picture(std::string_view screenshot_name, std::string_view file) {
 void delete_all_screenshots(Game& game) {
   if (!game.has_platform()) return;
   Storage& storage = game.platform().storage();
-  int deleted = 0;
-  for (const std::string& name : storage.find("*.png")) {
-    if (deleted == kMostDeleted) break;
-    if (!is_game_picture(game.state.screenshot_name, name)) continue;
-    storage.remove(name);
-    ++deleted;
-  }
+  // The first five game pictures in name order, kept in fixed arrays while the folder is
+  // listed: the death frame makes no list of names.
+  struct Name {
+    std::array<char, 256> text;
+    size_t size;
+    std::string_view view() const { return {text.data(), size}; }
+  };
+  std::array<Name, kMostDeleted> first;
+  size_t count = 0;
+  auto keep = [&](std::string_view name) {
+    if (name.size() > first[0].text.size() || !is_game_picture(game.state.screenshot_name, name))
+      return;
+    size_t at = count;
+    while (at > 0 && name < first[at - 1].view()) --at;
+    if (at == size_t(kMostDeleted)) return;
+    if (count < size_t(kMostDeleted)) ++count;
+    for (size_t i = count - 1; i > at; --i) first[i] = first[i - 1];
+    std::copy(name.begin(), name.end(), first[at].text.begin());
+    first[at].size = name.size();
+  };
+  storage.each_file("*.png", keep);
+  for (size_t i = 0; i < count; ++i) storage.remove(first[i].view());
 }
 
 objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
@@ -150,9 +182,9 @@ objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
   delete_all_screenshots(game);
   auto& shot = w.create<objScreenshot>(penguin_x, penguin_y);
   GlobalState& s = game.state;
-  shot.filename = s.screenshot_name + std::to_string(static_cast<long long>(s.totalgames)) +
-                  std::to_string(game.random().irandom(100)) + ".png";
-  s.current_screen = shot.filename;
+  shot.set_filename(s.screenshot_name, static_cast<long long>(s.totalgames),
+                    game.random().irandom(100));
+  s.current_screen = shot.filename();
   return shot;
 }
 
@@ -162,8 +194,9 @@ void save_screenshot(Game& game) {
     const Image* image = canvas.surface_image(shot.image);
     if (image != nullptr && game.has_platform()) {
       Storage& storage = game.platform().storage();
-      const std::string path = storage.path(shot.filename);
-      if (!path.empty() && storage.may_change(shot.filename)) save_png(*image, path);
+      storage.path(shot.filename(), t_picture_path);
+      if (!t_picture_path.empty() && storage.may_change(shot.filename()))
+        save_png(*image, t_picture_path);
     }
     shot.destroy();
   });

@@ -4,6 +4,7 @@
 // PNG in the storage area, where a share of the score finds it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,10 @@ class objScreenshot : public Entity {
   static constexpr int kHalfCut = 128;  // device pixels each way from the penguin
   static constexpr int kMagnify = 3;
 
-  std::string filename = "screen.png";
+  // The file it is saved under.
+  std::string_view filename() const { return {filename_.data(), filename_size_}; }
+  // "<prefix><games><number>.png", held in the entity itself: naming it allocates nothing.
+  void set_filename(std::string_view prefix, long long games, long long number);
   SurfaceId image = kNoSurface;
   // The cut in device pixels, and whether it was moved down to the top edge (a death near
   // the top of the view, drawn with the dark border and the skull).
@@ -41,6 +45,8 @@ class objScreenshot : public Entity {
 
  private:
   void render();
+  std::array<char, 64> filename_{'s', 'c', 'r', 'e', 'e', 'n', '.', 'p', 'n', 'g'};
+  size_t filename_size_ = 10;
 };
 
 // An inert marker: made while no screenshot is pending, it goes at once.

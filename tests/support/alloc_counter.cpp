@@ -24,6 +24,11 @@ thread_local std::uint64_t t_allocations = 0;
 namespace glacimo::test {
 bool allocation_counting() { return true; }
 std::uint64_t allocation_count() { return t_allocations; }
+#ifdef GLACIMO_ASAN_HOOK
+bool allocation_count_sees_malloc() { return true; }
+#else
+bool allocation_count_sees_malloc() { return false; }
+#endif
 }  // namespace glacimo::test
 
 #ifdef GLACIMO_ASAN_HOOK

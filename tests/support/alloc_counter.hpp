@@ -10,4 +10,8 @@ namespace glacimo::test {
 // where it is false.
 bool allocation_counting();
 std::uint64_t allocation_count();  // the calling thread's, since it started
+// True where the count also takes in malloc (the sanitizer's hook), and so the buffers the C
+// library makes for itself (a FILE, a folder listing, the PNG encoder); a check of a frame
+// that writes files stands aside there.
+bool allocation_count_sees_malloc();
 }  // namespace glacimo::test

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "engine/gfx/raster.hpp"
 
@@ -14,14 +16,30 @@ constexpr int kMaxSurfaceSide = 8192;
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : frame_(width, height, opaque(kBlack)) {}
+namespace {
+// Images of canvases gone, for the next canvas on the thread (the next run's game in the tools
+// and tests that make a game for each run), as the entity pools keep their blocks.
+constexpr size_t kSpareImages = 8;
+thread_local std::vector<std::unique_ptr<Image>> t_spare_images;
+}  // namespace
+
+Canvas::Canvas(int width, int height) : frame_(width, height, opaque(kBlack)) {
+  surfaces_.reserve(16);  // more than the game has at once
+}
+
+Canvas::~Canvas() {
+  for (SurfaceSlot& slot : surfaces_) {
+    if (slot.image && t_spare_images.size() < kSpareImages)
+      t_spare_images.push_back(std::move(slot.image));
+  }
+}
 
 Image& Canvas::target() {
   if (target_ == kNoSurface) {
     settle_clear();
     return frame_;
   }
-  Image* img = surfaces_[size_t(target_)].get();
+  Image* img = surface_image(target_);
   return img ? *img : sink_;
 }
 
@@ -71,15 +89,47 @@ void Canvas::record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha
 SurfaceId Canvas::create_surface(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
     return kNoSurface;
-  surfaces_.push_back(std::make_unique<Image>(width, height));
-  return static_cast<SurfaceId>(surfaces_.size() - 1);
+  const auto fits = [&](const std::unique_ptr<Image>& image) {
+    return image && image->width() == width && image->height() == height;
+  };
+  SurfaceSlot* slot = nullptr;
+  for (SurfaceSlot& s : surfaces_) {
+    if (s.live) continue;
+    if (fits(s.image)) {
+      slot = &s;
+      break;
+    }
+    if (slot == nullptr) slot = &s;
+  }
+  if (slot == nullptr) {
+    if (surfaces_.size() == size_t(kSurfaceSlots)) return kNoSurface;
+    slot = &surfaces_.emplace_back();
+  } else {
+    slot->generation = (slot->generation + 1) % (std::numeric_limits<int>::max() / kSurfaceSlots);
+  }
+  if (fits(slot->image)) {
+    slot->image->fill(Pixel{});
+  } else if (const auto spare = std::find_if(t_spare_images.begin(), t_spare_images.end(), fits);
+             spare != t_spare_images.end()) {
+    slot->image = std::move(*spare);
+    t_spare_images.erase(spare);
+    slot->image->fill(Pixel{});
+  } else {
+    slot->image = std::make_unique<Image>(width, height);
+  }
+  slot->live = true;
+  const int index = int(slot - surfaces_.data());
+  return index + kSurfaceSlots * slot->generation;
 }
 
 bool Canvas::surface_exists(SurfaceId id) const { return surface_image(id) != nullptr; }
 
 const Image* Canvas::surface_image(SurfaceId id) const {
-  if (id < 0 || size_t(id) >= surfaces_.size()) return nullptr;
-  return surfaces_[size_t(id)].get();
+  if (id < 0) return nullptr;
+  const size_t index = size_t(id % kSurfaceSlots);
+  if (index >= surfaces_.size()) return nullptr;
+  const SurfaceSlot& slot = surfaces_[index];
+  return slot.live && slot.generation == id / kSurfaceSlots ? slot.image.get() : nullptr;
 }
 
 Image* Canvas::surface_image(SurfaceId id) {
@@ -88,11 +138,11 @@ Image* Canvas::surface_image(SurfaceId id) {
 
 void Canvas::free_surface(SurfaceId id) {
   if (!surface_exists(id)) return;
-  surfaces_[size_t(id)].reset();
+  surfaces_[size_t(id % kSurfaceSlots)].live = false;
 }
 
 void Canvas::lose_surfaces() {
-  for (auto& slot : surfaces_) slot.reset();
+  for (SurfaceSlot& slot : surfaces_) slot.live = false;
 }
 
 bool Canvas::set_target(SurfaceId id) {

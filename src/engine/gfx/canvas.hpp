@@ -66,6 +66,9 @@ struct Backdrop {
 class Canvas {
  public:
   Canvas(int width, int height);
+  ~Canvas();
+  Canvas(Canvas&&) = default;
+  Canvas& operator=(Canvas&&) = default;
 
   int width() const { return frame_.width(); }
   int height() const { return frame_.height(); }
@@ -215,8 +218,17 @@ class Canvas {
   HAlign halign_ = HAlign::Center;
   VAlign valign_ = VAlign::Middle;
   const Font* font_ = nullptr;
-  // Indexed by id; ids are never reused, so a stale id stays dead. nullptr: freed or lost.
-  std::vector<std::unique_ptr<Image>> surfaces_;
+  // An id is its slot plus kSurfaceSlots times the slot's generation, which grows each time
+  // the slot is taken again, so a stale id stays dead. A freed or lost image stays in its slot
+  // for the next image of its size: the death screenshot of every run reuses the last one's
+  // memory instead of allocating it in the death frame.
+  struct SurfaceSlot {
+    std::unique_ptr<Image> image;
+    int generation = 0;
+    bool live = false;
+  };
+  static constexpr int kSurfaceSlots = 1 << 12;
+  std::vector<SurfaceSlot> surfaces_;
   std::vector<raster::DrawOp>* log_ = nullptr;
 };
 

@@ -32,8 +32,10 @@ bool write_png(png_structp png, png_infop info, std::FILE* f, const Image& image
 
 bool save_png(const Image& image, const std::string& path) {
   if (image.empty() || path.empty()) return false;
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  // On the stack: a screenshot is saved in the frame the run closes, which allocates nothing.
+  char tmp[4096];
+  if (std::snprintf(tmp, sizeof tmp, "%s.tmp", path.c_str()) >= int(sizeof tmp)) return false;
+  std::FILE* f = std::fopen(tmp, "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -41,8 +43,8 @@ bool save_png(const Image& image, const std::string& path) {
   png_destroy_write_struct(&png, &info);
   if (std::fflush(f) != 0) ok = false;
   if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
+  if (ok && std::rename(tmp, path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(tmp);
   return ok;
 }
 
