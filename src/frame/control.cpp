@@ -7,6 +7,7 @@
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/icon_buttons.hpp"
+#include "frame/options_file.hpp"
 #include "frame/pause.hpp"
 #include "frame/widgets.hpp"
 #include "persistence/objectives_record.hpp"
@@ -44,6 +45,7 @@ constexpr BackRule kBackKeyTable[] = {
     {"shop", BackAction::PressButtons, &objBackButton::static_kind},
     {"about", BackAction::PressButtons, &objBackButton::static_kind},
     {"options", BackAction::PressButtons, &objBackButton::static_kind},
+    {"assist", BackAction::PressButtons, &objBackButton::static_kind},
     {"statistics", BackAction::PressButtons, &objBackButton::static_kind},
     {"credits", BackAction::PressButtons, &objBackButton::static_kind},
     {"controlselect", BackAction::EndGame},
@@ -131,6 +133,7 @@ void objControl::on_create() {
   // 8.
   default_settings(s);
   if (g.has_platform()) load_settings(s, g.platform().storage());
+  if (g.has_platform()) load_options(g);  // the assist options, a file of their own
 
   // 9. The fonts carry their extra spacing in their glyph strips.
   if (g.has_assets()) {

@@ -10,6 +10,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "screens/assist.hpp"
 
 namespace glacimo {
 
@@ -37,6 +38,8 @@ void objSettings::on_create() {
     w.create_kind(row.kind(), x, y);
     y += kRowGap;
   }
+  // ASSIST heads the screen, in the free row over the volumes.
+  w.create<objAssistButton>(v.x + v.width / 2, v.y + v.height / 3 - kFirstRowAbove - kRowGap);
 }
 
 void reset_episode(Game& game) {

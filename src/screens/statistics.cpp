@@ -12,6 +12,9 @@ namespace glacimo {
 
 namespace {
 constexpr Color kValueColour{255, 255, 0};
+constexpr Color kAssistedColour{142, 202, 236};
+constexpr double kMarkBelow = 11;  // a mark under its row's value, in the small font
+constexpr int kBestScoreRow = 0, kGamesPlayedRow = 2;
 
 // A figure as a whole number; one no count could reach (an edited file's) shows as 0 rather
 // than overflowing.
@@ -30,6 +33,7 @@ void objStats::on_create() {
             std::to_string(whole(s.totalgames)), format_time(whole(s.totaltime)),
             std::to_string(whole(s.totalkills)), std::to_string(whole(s.totaldistance)) + "m"};
   pos = kStartMargin;
+  fill_assisted_marks();
   const View& v = world().view;
   // On this screen the share icon shares the statistics.
   world().create<objShareButtonIcon>(v.x + kShareX, v.bottom() - kBackAbove);
@@ -56,7 +60,37 @@ void objStats::on_draw(Canvas& canvas) {
     canvas.set_colour(kValueColour);
     canvas.draw_text(v.right() - pos, y, values[size_t(i)]);
   }
+  draw_assisted_marks(canvas);
   canvas.set_font(previous);
+}
+
+void objStats::draw_assisted_marks(Canvas& canvas) {
+  // Under the best score when a slower game speed set it, and the runs played slower under
+  // the games played.
+  if (assisted_best_.empty() && assisted_runs_.empty()) return;
+  const View& v = world().view;
+  DrawStateGuard keep(canvas);
+  canvas.set_font(game(*this).state.menuFont);
+  canvas.set_halign(HAlign::Right);
+  auto mark = [&](int row, const std::string& text) {
+    if (text.empty()) return;
+    const double y = v.y + kFirstRowY + kRowGap * row + kMarkBelow;
+    canvas.set_colour(kInk);
+    canvas.draw_text(v.right() - pos, y + 1, text);
+    canvas.set_colour(kAssistedColour);
+    canvas.draw_text(v.right() - pos, y, text);
+  };
+  mark(kBestScoreRow, assisted_best_);
+  mark(kGamesPlayedRow, assisted_runs_);
+}
+
+void objStats::fill_assisted_marks() {
+  const Game& g = game(*this);
+  const int lvl = g.state.lvl;
+  if (lvl < 1 || lvl > 4) return;
+  if (g.assist.best_assisted[size_t(lvl)]) assisted_best_ = "ASSISTED";
+  const int runs = g.assist.assisted_runs[size_t(lvl)];
+  if (runs > 0) assisted_runs_ = std::to_string(runs) + " ASSISTED";
 }
 
 }  // namespace glacimo

@@ -25,6 +25,13 @@ class objStats : public objScreenFrame {
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
+
+ private:
+  // The marks of the runs played at a slower game speed ("" for none), shown under the best
+  // score and the games played.
+  void fill_assisted_marks();
+  void draw_assisted_marks(Canvas& canvas);
+  std::string assisted_best_, assisted_runs_;
 };
 
 }  // namespace glacimo
