@@ -67,7 +67,7 @@ void objStats::on_draw(Canvas& canvas) {
 void objStats::draw_assisted_marks(Canvas& canvas) {
   // Under the best score when a slower game speed set it, and the runs played slower under
   // the games played.
-  if (assisted_best_.empty() && assisted_runs_.empty()) return;
+  if (assisted_best.empty() && assisted_runs.empty()) return;
   const View& v = world().view;
   DrawStateGuard keep(canvas);
   canvas.set_font(game(*this).state.menuFont);
@@ -80,17 +80,17 @@ void objStats::draw_assisted_marks(Canvas& canvas) {
     canvas.set_colour(kAssistedColour);
     canvas.draw_text(v.right() - pos, y, text);
   };
-  mark(kBestScoreRow, assisted_best_);
-  mark(kGamesPlayedRow, assisted_runs_);
+  mark(kBestScoreRow, assisted_best);
+  mark(kGamesPlayedRow, assisted_runs);
 }
 
 void objStats::fill_assisted_marks() {
   const Game& g = game(*this);
   const int lvl = g.state.lvl;
   if (lvl < 1 || lvl > 4) return;
-  if (g.assist.best_assisted[size_t(lvl)]) assisted_best_ = "ASSISTED";
+  if (g.assist.best_assisted[size_t(lvl)]) assisted_best = "ASSISTED";
   const int runs = g.assist.assisted_runs[size_t(lvl)];
-  if (runs > 0) assisted_runs_ = std::to_string(runs) + " ASSISTED";
+  if (runs > 0) assisted_runs = std::to_string(runs) + " ASSISTED";
 }
 
 }  // namespace glacimo

@@ -21,17 +21,17 @@ class objStats : public objScreenFrame {
   // Filled once when the screen opens, from the statistics as they are then.
   std::array<std::string, kRows> names, values;
   double pos = kStartMargin;  // the rows' margin from each edge
+  // The marks of the runs played at a slower game speed ("" for none), shown under the best
+  // score and the games played.
+  std::string assisted_best, assisted_runs;
 
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
 
  private:
-  // The marks of the runs played at a slower game speed ("" for none), shown under the best
-  // score and the games played.
   void fill_assisted_marks();
   void draw_assisted_marks(Canvas& canvas);
-  std::string assisted_best_, assisted_runs_;
 };
 
 }  // namespace glacimo

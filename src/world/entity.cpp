@@ -25,22 +25,36 @@ bool outlined(const objEntity& e) {
   return e.outline && e.visible && e.sprite != nullptr && e.sprite->frame_count() != 0;
 }
 
-// A second ring, one pixel beyond the black one: the outline moved a pixel each way.
-void draw_warning_ring(Canvas& canvas, const objEntity& e, double x, double y) {
-  if (!outlined(e)) return;
-  for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-    canvas.draw_sprite_outline(*e.sprite, x + dx, y + dy, kWarning, e.image_index);
+// The warning ring: the picture as it is drawn (mirrored, scaled), in one colour, moved up to
+// two pixels each way, so that a two-pixel band stands round the dark edge of its art.
+constexpr std::pair<int, int> kRingSteps[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-1, -1}, {1, -1},
+                                              {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1},  {0, 1}};
+
+void draw_warning_ring(Canvas& canvas, const Sprite* sprite, double x, double y,
+                       const SpriteStyle& style) {
+  if (sprite == nullptr || sprite->frame_count() == 0) return;
+  for (auto [dx, dy] : kRingSteps)
+    canvas.draw_sprite_flat(*sprite, x + dx, y + dy, kWarning, style);
 }
 }  // namespace
 
 void objDrawer::on_draw(Canvas& canvas) {
   // With the strong outline, what hurts gets its warning ring first, under every black outline.
   if (game(*this).options.strong_outline) {
-    auto ring = [&](const objEntity& e) {
-      draw_warning_ring(canvas, e, e.x + x_offset, e.y + y_offset);
-    };
-    world().each<objEnemy>(ring);
-    world().each<objIcicle>(ring);
+    world().each<objEnemy>([&](const objEnemy& e) {
+      if (!e.visible) return;
+      SpriteStyle style;
+      style.frame = e.image_index;
+      style.xscale = e.image_xscale * e.right;
+      style.yscale = e.image_yscale;
+      draw_warning_ring(canvas, e.sprite, e.x + e.drawn_offset_x() + x_offset,
+                        e.y + e.drawn_offset_y() + y_offset, style);
+    });
+    world().each<objIcicle>([&](const objIcicle& e) {
+      SpriteStyle style;
+      style.frame = e.image_index;
+      if (e.visible) draw_warning_ring(canvas, e.sprite, e.x + x_offset, e.y + y_offset, style);
+    });
   }
   // The outline uses the stored picture unchanged: no mirroring, scaling or rotation.
   world().each<objEntity>([&](objEntity& e) {

@@ -43,6 +43,7 @@ constexpr int kStarBlink = 5;  // frames white, frames normal, under the star
 // With fewer flashes the star's shine is a white glow that swells and ebbs once a second.
 constexpr int kStarGlowFrames = kFramesPerSecond;
 constexpr double kStarGlowLeast = 0.15, kStarGlowSwell = 0.3;
+constexpr double kStarSparkSoft = 0.35;  // the star's sparks, faint
 constexpr int kBubbleBlinkFrames = 2 * kFramesPerSecond;
 
 int sign_of(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -177,6 +178,7 @@ void objPlayer::on_end_step() {
   if (invincible > 0 && (invincible / kStarBlink) % 2 == 0 && invincible % kStarBlink == 0) {
     auto& spark = world().create<objHitEffect>(x, y - kMiddleUp);
     spark.depth = depth;
+    if (game().options.fewer_flashes) spark.image_alpha = kStarSparkSoft;
   }
 }
 
