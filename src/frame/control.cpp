@@ -133,7 +133,6 @@ void objControl::on_create() {
   // 8.
   default_settings(s);
   if (g.has_platform()) load_settings(s, g.platform().storage());
-  if (g.has_platform()) load_options(g);  // the assist options, a file of their own
 
   // 9. The fonts carry their extra spacing in their glyph strips.
   if (g.has_assets()) {
@@ -141,6 +140,9 @@ void objControl::on_create() {
     s.buttonFont = g.assets().find_font("button");
     s.menuFont = g.assets().find_font("menu");
   }
+
+  // The assist options, in a file of their own.
+  if (g.has_platform()) load_options(g);
 
   // 10. Drawing defaults: centred text, white.
   g.canvas().reset_draw_state();
