@@ -12,8 +12,9 @@ namespace glacimo {
 
 namespace {
 constexpr Color kValueColour{255, 255, 0};
-constexpr Color kAssistedColour{142, 202, 236};
-constexpr double kMarkBelow = 11;  // a mark under its row's value, in the small font
+constexpr Color kAssistedColour{242, 150, 48};
+constexpr double kMarkGap = 5;   // between a mark and its row's value
+constexpr double kMarkDown = 1;  // the small font's capitals sit on the row's baseline
 constexpr int kBestScoreRow = 0, kGamesPlayedRow = 2;
 
 // A figure as a whole number; one no count could reach (an edited file's) shows as 0 rather
@@ -65,20 +66,23 @@ void objStats::on_draw(Canvas& canvas) {
 }
 
 void objStats::draw_assisted_marks(Canvas& canvas) {
-  // Under the best score when a slower game speed set it, and the runs played slower under
-  // the games played.
+  // Beside the best score when a slower game speed set it, and beside the games played the
+  // runs played slower: small, left of the row's value.
   if (assisted_best.empty() && assisted_runs.empty()) return;
+  const GlobalState& s = game(*this).state;
   const View& v = world().view;
   DrawStateGuard keep(canvas);
-  canvas.set_font(game(*this).state.menuFont);
   canvas.set_halign(HAlign::Right);
   auto mark = [&](int row, const std::string& text) {
     if (text.empty()) return;
-    const double y = v.y + kFirstRowY + kRowGap * row + kMarkBelow;
+    canvas.set_font(s.buttonFont);
+    const double x = v.right() - pos - canvas.text_width(values[size_t(row)]) - kMarkGap;
+    const double y = v.y + kFirstRowY + kRowGap * row + kMarkDown;
+    canvas.set_font(s.menuFont);
     canvas.set_colour(kInk);
-    canvas.draw_text(v.right() - pos, y + 1, text);
+    canvas.draw_text(x, y + 1, text);
     canvas.set_colour(kAssistedColour);
-    canvas.draw_text(v.right() - pos, y, text);
+    canvas.draw_text(x, y, text);
   };
   mark(kBestScoreRow, assisted_best);
   mark(kGamesPlayedRow, assisted_runs);
