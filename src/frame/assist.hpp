@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/color.hpp"
-
 namespace glacimo {
 
 class Game;

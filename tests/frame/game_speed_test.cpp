@@ -75,7 +75,8 @@ TEST(GameSpeed, ARunPlaysAtTheChosenPaceAndTheMenusAtFullPace) {
 }
 
 TEST(GameSpeed, AChangeWhileTheGameRunsTakesOverWithoutABurst) {
-  for (auto [from, to] : {std::pair{100, 70}, {70, 100}, {85, 70}}) {
+  for (const std::pair<int, int>& change : {std::pair{100, 70}, {70, 100}, {85, 70}}) {
+    const int from = change.first, to = change.second;
     SCOPED_TRACE(testing::Message() << from << "% to " << to << "%");
     test::RunFixture run(1);
     Game& g = run.game();
