@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the game's own build in build/
 # (g++), then the same tests built with clang, AddressSanitizer and UBSan in build-sanitize/;
-# last, bot runs of both builds must play alike.
+# then bot runs of both builds must play alike; last, the browser build in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -32,7 +32,7 @@ cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DGLACIMO_SANITIZE=ON -DGLACIMO_BENCH=OFF
 cmake --build build-sanitize -j "$(bash scripts/jobs.sh)"
 # The window test needs no second run: it drives the program of build/.
-(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "DesktopWindow|DesktopScreens|DesktopShop")
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "DesktopWindow|DesktopScreens|DesktopShop|DesktopMoving|DesktopReplay")
 
 # A short bot session of every episode, enemies and hazards and all, with every upgrade and with
 # none, under the sanitizers: any report fails the script. The g++ build plays the same sessions,
@@ -86,4 +86,12 @@ for s in "${sessions[@]}"; do
     exit 1
   fi
 done
-echo "Every test passed; the g++ and clang builds play the bot's runs alike."
+
+# The browser's build (Emscripten: clang, musl's maths, libc++) plays the same bot sessions as
+# the desktop's, frame by frame: daily shafts, ghosts and replays rely on it.
+bash scripts/cross_build_check.sh
+
+# Last, the game as a web page, played in a real browser (it installs what it needs, and skips,
+# saying so, only when the browser cannot be installed).
+bash scripts/web_test.sh
+echo "Every test passed; the g++, clang and browser builds play the bot's runs alike."

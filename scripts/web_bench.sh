@@ -6,7 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/web_lib.sh"
 
-web_build >/dev/null
+web_build autoplay_web glacimo_web_bench_page >/dev/null
 web_apt chromium:chromium
 web_playwright
 desktop=$web_root/build/autoplay

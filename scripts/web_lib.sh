@@ -19,19 +19,27 @@ web_apt() {
   "${sudo_cmd[@]}" apt-get update -q && "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 }
 
+# The web build, all of it or the targets given (the tests need only the page).
 web_build() {
   web_apt emcc:emscripten cmake:cmake make:make node:nodejs
   emcmake cmake -S "$web_root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$web_build" -j "$(bash "$web_root/scripts/jobs.sh")"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$web_build" -j "$(bash "$web_root/scripts/jobs.sh")" "${targets[@]}"
+  [ -f "$web_build/glacimo.wasm" ] || return 0
   local size
   size=$(cat "$web_build"/index.html "$web_build"/glacimo.js "$web_build"/glacimo.wasm | gzip -9 | wc -c)
   echo "The page is in $web_build: $((size / 1024)) KB compressed (index.html, glacimo.js, glacimo.wasm)"
 }
 
-# playwright-core (the driver only; the browser is Debian's chromium).
+# playwright-core (the driver only; the browser is Debian's chromium), at the version the
+# tests were written against.
+web_playwright_version=1.66.1
 web_playwright() {
   web_apt npm:npm || return 1
-  [ -f "$web_build/node_modules/playwright-core/package.json" ] && return 0
+  local installed=$web_build/node_modules/playwright-core/package.json
+  grep -q "\"version\": \"$web_playwright_version\"" "$installed" 2>/dev/null && return 0
   mkdir -p "$web_build"
-  (cd "$web_build" && npm install --no-save --no-audit --no-fund --prefix . playwright-core >/dev/null)
+  (cd "$web_build" && npm install --no-save --no-audit --no-fund --prefix . \
+    "playwright-core@$web_playwright_version" >/dev/null)
 }

@@ -4,7 +4,7 @@
 //
 //   autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw]
 //            [--max-frames F] [--max-entities E] [--shots PREFIX [--shot-every N]]
-//            [--data DIR]
+//            [--data DIR] [--trace]
 //
 // Run i plays with seed S + i (modulo 2^64). A run ends when the penguin is removed, or after F
 // frames of play (3 minutes by default; such a run reports end=other and capped=1). The run's
@@ -19,6 +19,11 @@
 // there as the game does, each run starting from what the last one left; without it every run
 // starts afresh in a temporary folder. The summary's frame_max_us is the longest frame's wall
 // time, the save points of the runs included.
+//
+// --trace prints, before each run's line, a line for every frame of the run
+// ("frame N digest=D", D the digest of that frame's places alone) followed by one line for each
+// entity ("  KIND x y", exact in hexadecimal), so that two builds' traces show the first frame
+// and the first entity where their runs part.
 //
 // Numbers are read strictly (episode 1..4, runs, frames and N at least 1, E at least 0, S any
 // 64-bit number); a bad or missing value, an unknown option or a --shots prefix whose folder
@@ -64,11 +69,12 @@ struct Options {
   std::string shots;     // file prefix of the first run's pictures; empty: none
   int shot_every = kFramesPerSecond;
   std::string data;  // the save folder of every run; empty: a fresh temporary one each
+  bool trace = false;
 };
 
 constexpr const char* kUsage =
     "autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw] [--max-frames F] "
-    "[--max-entities E] [--shots PREFIX [--shot-every N]] [--data DIR]";
+    "[--max-entities E] [--shots PREFIX [--shot-every N]] [--data DIR] [--trace]";
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
@@ -102,6 +108,8 @@ Options parse(int argc, char** argv) {
         args.fail(a, "\"" + std::string(v) + "\" is not all or none");
     } else if (a == "--no-draw") {
       o.draw = false;
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--max-frames") {
       o.max_frames = args.whole(a, 1, kMaxInt);
     } else if (a == "--max-entities") {
@@ -157,6 +165,15 @@ struct WorldDigest {
     });
   }
 };
+
+// One frame of --trace: its own digest, then every entity's kind and exact place.
+void print_trace(const World& w, long long frame) {
+  WorldDigest own;
+  own.add_frame(w);
+  std::printf("frame %lld digest=%016llx\n", frame, static_cast<unsigned long long>(own.value));
+  w.each_entity(
+      [](const Entity& e) { std::printf("  %s %a %a\n", e.kind().name.c_str(), e.x, e.y); });
+}
 
 struct RunResult {
   double depth = 0, score = 0, kills = 0, coins = 0, powerups = 0;
@@ -241,6 +258,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
     if (!penguin_gone) {
       ++result.frames;
       result.world.add_frame(w);
+      if (o.trace) print_trace(w, result.frames);
       level = w.first<objLevel>();
       if (w.first<objPlayer>() == nullptr) {
         penguin_gone = true;
@@ -287,7 +305,11 @@ int main(int argc, char** argv) {
   }
   Assets assets;
   try {
-    assets.load_bundled(MusicRendering::kInBackground);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    assets.load_bundled(MusicRendering::kBeforeReturning);  // no threads to make it aside
+#else
+    assets.load_bundled(MusicRendering::kWhenLookedUp);  // only what the runs play
+#endif
   } catch (const AssetError& e) {
     std::fprintf(stderr, "autoplay: %s\n", e.what());
     return 2;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/det_math.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 #include "frame/global_state.hpp"
@@ -159,7 +160,7 @@ class Bot::Player {
       const bool below = dy > 0 && dy < 48 && std::fabs(dx) < 18 && penguin.vspeed > 0;
       if (!level && !below) return;
       if (below && e.can_die && !level) return;  // falling onto it is a stomp
-      const double d = std::hypot(dx, dy);
+      const double d = det::hypot(dx, dy);
       if (d < best) {
         best = d;
         found = &e;
@@ -177,7 +178,7 @@ class Bot::Player {
       const double dx = p.x - penguin.x, dy = p.y - penguin.y;
       if (dy < -20 || dy > 40) return;
       if (std::fabs(dx) > 48 || std::fabs(p.x - gap) > 64) return;
-      const double d = std::hypot(dx, dy);
+      const double d = det::hypot(dx, dy);
       if (d < best) {
         best = d;
         found = &p;

@@ -21,15 +21,21 @@ bool Engine::step() {
     world_.end_game();
     return false;
   }
-  begin_frame();
-  world_.step(&canvas_);
+  update(true);
   if (platform_ != nullptr) platform_->present(canvas_.frame());
   return !world_.game_ended();
 }
 
-void Engine::step_world(bool draw) {
-  begin_frame();
-  world_.step(draw ? &canvas_ : nullptr);
+void Engine::step_world(bool draw) { update(draw); }
+
+void Engine::update(bool draw) {
+  const int n = updates_per_frame();
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && world_.game_ended()) break;
+    begin_frame();
+    world_.step(draw && i == n - 1 ? &canvas_ : nullptr);
+    end_frame();
+  }
 }
 
 }  // namespace glacimo

@@ -64,8 +64,14 @@ class Engine : public SteppedGame {
   // At the start of every frame, with its input in and before the world's frame: for what the
   // game does with the input outside any entity.
   virtual void begin_frame() {}
+  // After every update's world frame, before the picture is shown.
+  virtual void end_frame() {}
+  // Updates per shown frame (asked once per step, after the input is in): more than one
+  // fast-forwards, and only the last update is drawn.
+  virtual int updates_per_frame() { return 1; }
 
  private:
+  void update(bool draw);  // the updates of one step, the last one drawn if asked
   Platform* platform_;
   const Assets* assets_;
   World world_;

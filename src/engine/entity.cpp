@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/assets/sprite.hpp"
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 
@@ -26,26 +27,26 @@ void Entity::destroy() {
   if (alive_) world_->destroy(*this);
 }
 
-double Entity::speed() const { return std::hypot(hspeed, vspeed); }
+double Entity::speed() const { return det::hypot(hspeed, vspeed); }
 
 double Entity::direction() const {
   if (hspeed == 0 && vspeed == 0) return direction_hint_;
-  double d = std::atan2(-vspeed, hspeed) / kRadians;
+  double d = det::atan2(-vspeed, hspeed) / kRadians;
   return d < 0 ? d + 360 : d;
 }
 
 void Entity::set_motion(double degrees, double s) {
   direction_hint_ = std::fmod(std::fmod(degrees, 360) + 360, 360);
-  hspeed = s * std::cos(degrees * kRadians);
-  vspeed = -s * std::sin(degrees * kRadians);
+  hspeed = s * det::cos_deg(degrees);
+  vspeed = -s * det::sin_deg(degrees);
 }
 
 void Entity::set_speed(double s) { set_motion(direction(), s); }
 void Entity::set_direction(double degrees) { set_motion(degrees, speed()); }
 
 void Entity::add_motion(double degrees, double s) {
-  hspeed += s * std::cos(degrees * kRadians);
-  vspeed -= s * std::sin(degrees * kRadians);
+  hspeed += s * det::cos_deg(degrees);
+  vspeed -= s * det::sin_deg(degrees);
 }
 
 void Entity::set_timer(int n, int frames) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 
 namespace glacimo {
@@ -266,7 +267,7 @@ void World::move(Entity& e) {
     if (e.hspeed == 0 && e.vspeed == 0) e.direction_hint_ = keep;
   }
   if (e.friction != 0) {
-    const double s = std::hypot(e.hspeed, e.vspeed);
+    const double s = det::hypot(e.hspeed, e.vspeed);
     if (s <= e.friction) {
       if (s > 0) e.direction_hint_ = e.direction();
       e.hspeed = e.vspeed = 0;

@@ -115,24 +115,7 @@ void objControl::on_create() {
   // take the file moved aside for a first start.
   default_stats(s);
   if (g.has_platform()) claim_save_folder();
-  if (g.has_platform()) {
-    Storage& storage = g.platform().storage();
-    const LoadOutcome stats = load_stats(s, storage, g.platform().device().month);
-    if (!s.played1_3) {
-      for (int e = 1; e <= 4; ++e) {
-        set_objectives_aside(s, storage, s.objectives_file_name[size_t(e)]);
-      }
-      s.played1_3 = true;
-      const SaveBatch batch(storage);  // the first picture does not wait for the disk
-      save_stats(s, storage, g.random());
-    } else if (stats == LoadOutcome::kDamaged) {
-      save_stats(s, storage, g.random());
-    }
-  }
-
-  // 8.
-  default_settings(s);
-  if (g.has_platform()) load_settings(s, g.platform().storage());
+  load_saved_progress();
 
   // 9. The fonts carry their extra spacing in their glyph strips.
   if (g.has_assets()) {
@@ -158,6 +141,30 @@ void objControl::on_create() {
   set_timer(0, 1);
 }
 
+void objControl::load_saved_progress() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  default_stats(s);
+  if (g.has_platform()) {
+    Storage& storage = g.platform().storage();
+    const LoadOutcome stats = load_stats(s, storage, g.platform().device().month);
+    if (!s.played1_3) {
+      for (int e = 1; e <= 4; ++e) {
+        set_objectives_aside(s, storage, s.objectives_file_name[size_t(e)]);
+      }
+      s.played1_3 = true;
+      const SaveBatch batch(storage);  // the first picture does not wait for the disk
+      save_stats(s, storage, g.random());
+    } else if (stats == LoadOutcome::kDamaged) {
+      save_stats(s, storage, g.random());
+    }
+  }
+
+  // 8.
+  default_settings(s);
+  if (g.has_platform()) load_settings(s, g.platform().storage());
+}
+
 void objControl::on_timer(int n) {
   if (n == 0) world().goto_next_screen();
 }
@@ -169,8 +176,14 @@ void objControl::on_destroy() {
 
 void objControl::on_step() {
   Game& g = game();
-  if (g.has_platform() && g.platform().take_focus_lost()) pause_run();
+  if (g.focus_lost) pause_run();
   if (g.input().key_pressed(Key::Back)) back_key();
+  // A progress file dropped on the window is taken on the settings screen, where IMPORT is.
+  if (g.has_platform() && g.platform().has_incoming_file()) {
+    const std::string_view screen = world().screen();
+    if (screen == "menu" || screen == "statistics" || screen == "about" || screen == "credits")
+      change_room(g, "options");
+  }
 }
 
 void objControl::pause_run() {

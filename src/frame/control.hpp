@@ -29,6 +29,9 @@ class objControl : public Entity {
   void on_game_end() override { destroy(); }
 
   void loadEpisode();  // user action 0
+  // Reads the statistics (with the one-time reset of the older objectives) and the settings
+  // over their defaults, as at start-up; an import of progress reads them again the same way.
+  void load_saved_progress();
   // Makes this the one copy of the game saving in its folder; tells the player when it cannot
   // save (another copy holds the folder, or the folder cannot take files).
   void claim_save_folder();

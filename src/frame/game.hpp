@@ -2,6 +2,8 @@
 // game(entity); tests build their own Game on a headless platform.
 #pragma once
 
+#include <memory>
+
 #include "engine/engine.hpp"
 #include "frame/assist.hpp"
 #include "frame/focus.hpp"
@@ -60,7 +62,14 @@ struct GameHooks {
   // Every frame, with the platform's input in and before anything reads it: a replay puts its
   // recorded input in place, a recording takes a copy.
   void (*frame_input)(Game& game, InputState& input) = nullptr;
+  // After every update's world frame: a replay puts the player's own input back, so that the
+  // next update (or the platform's next poll) starts from it.
+  void (*frame_done)(Game& game, InputState& input) = nullptr;
+  // Updates per shown frame: a replay fast-forwards with several.
+  int (*updates_per_frame)(Game& game) = nullptr;
 };
+
+struct ReplayDeck;  // the run recorder and the replay player (run/replay.hpp)
 
 class Game : public Engine {
  public:
@@ -77,14 +86,25 @@ class Game : public Engine {
   RunPlan next_run;          // taken and cleared as the next run starts
   RunKind run_kind = RunKind::Plain;  // the current (or last) run's kind
   Random::State run_start{};          // the stream's state as that run began
+  // The window lost the focus this frame (the run pauses): taken from the platform as the
+  // frame begins, so that a replay can play it back.
+  bool focus_lost = false;
+  std::shared_ptr<ReplayDeck> replay_deck;
 
   // The runs play their fixed steps at the chosen game speed; every other screen at full pace.
   int steps_per_second() const override;
 
  protected:
   void begin_frame() override {
+    focus_lost = has_platform() && platform().take_focus_lost();
     if (hooks.frame_input != nullptr) hooks.frame_input(*this, input());
     focus.step(*this);
+  }
+  void end_frame() override {
+    if (hooks.frame_done != nullptr) hooks.frame_done(*this, input());
+  }
+  int updates_per_frame() override {
+    return hooks.updates_per_frame != nullptr ? hooks.updates_per_frame(*this) : 1;
   }
 };
 

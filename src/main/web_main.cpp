@@ -9,6 +9,7 @@
 #include "engine/assets/assets.hpp"
 #include "frame/game.hpp"
 #include "frame/widgets.hpp"
+#include "platform/desktop/input_tracker.hpp"
 #include "platform/web/web_platform.hpp"
 #include "screens/screen_table.hpp"
 #include "world/penguin/player.hpp"
@@ -34,8 +35,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
   return p != nullptr ? p->x : std::nan("");
 }
 
+<<<<<<< HEAD
 extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_steps() {
   return g_game != nullptr ? double(g_game->frame()) : 0;
+=======
+// Plays `frames` steps at once, as if that much time had gone by with no new touch: the tests
+// pass the logo this way instead of waiting six seconds for it on every page.
+extern "C" EMSCRIPTEN_KEEPALIVE void glacimo_web_fast_forward(int frames) {
+  for (int i = 0; g_game != nullptr && i < frames && !g_game->game_ended(); ++i) {
+    glacimo::clear_edges(g_game->input());
+    g_game->step_frame();
+  }
+>>>>>>> main
 }
 
 int main() {

@@ -266,6 +266,16 @@ struct FolderStorage::Writer {
 
   void hand_over(const std::string& folder) {
     if (open.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads (the autoplayer under node) writes the batch here, in the same
+    // temporary files and renames the writer would use.
+    {
+      std::lock_guard lock(mutex);
+      failed |= !write_batch(folder, open);
+    }
+    open.clear();
+    return;
+#endif
     {
       Unwritten& u = unwritten();
       std::scoped_lock lock(mutex, u.mutex);
@@ -295,6 +305,11 @@ struct FolderStorage::Writer {
       queued.clear();
       lock.unlock();
       const bool ok = write_batch(folder, batch);
+      // The failure is on record before the batch counts as written: settle() looks at it
+      // as soon as nothing is left unwritten.
+      lock.lock();
+      failed |= !ok;
+      lock.unlock();
       {
         Unwritten& u = unwritten();
         std::lock_guard done(u.mutex);
@@ -303,7 +318,6 @@ struct FolderStorage::Writer {
       }
       unwritten().written.notify_all();
       lock.lock();
-      failed |= !ok;
     }
   }
 

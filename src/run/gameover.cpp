@@ -10,7 +10,9 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "run/daily.hpp"
 #include "run/level.hpp"
+#include "run/replay.hpp"
 #include "run/skull.hpp"
 
 namespace glacimo {
@@ -22,6 +24,13 @@ void objGameover::on_create() {
   objLevel* run = find_level(*this);
   if (run == nullptr) return;
   objLevel& L = *run;
+
+  // A replay counts for nothing: it only notes where it ended, and closes.
+  if (g.run_kind == RunKind::Replay) {
+    book_replay(g, L);
+    world().create<objSkull>();
+    return;
+  }
 
   // The run into the lifetime totals.
   s.currency += L.coins;
@@ -59,6 +68,7 @@ void objGameover::on_create() {
     save_data(s, g.platform().storage(), g.random());
     save_stats(s, g.platform().storage(), g.random());
   }
+  book_replay(g, L);  // the episode's best run is kept as its replay
 
   // The closing transition.
   world().create<objSkull>();
@@ -71,6 +81,7 @@ void objGameover::on_create() {
   if (s.coinsspent == 0) s.gameswithoutshop += 1;
   if (g.has_platform())
     save_objectives(s, g.platform().storage(), g.random(), stored_objective_slots(g));
+  book_daily_run(g, L);
 }
 
 }  // namespace glacimo

@@ -19,6 +19,7 @@
 #include "run/controls_demo.hpp"
 #include "run/gameover.hpp"
 #include "run/milestone.hpp"
+#include "run/replay.hpp"
 #include "world/art.hpp"
 #include "world/enemy.hpp"
 #include "world/entity.hpp"
@@ -286,6 +287,7 @@ void objLevel::on_draw(Canvas& canvas) {
                        std::round(ty - sprite->height / 2.0) + sprite->origin_y);
   canvas.set_halign(HAlign::Center);
   canvas.set_font(previous);
+  draw_replay_mark(game(), canvas, v.left(), ty);
 
   if (arrow_ != nullptr) {
     world().each<objEnemy>([&](objEnemy& e) {

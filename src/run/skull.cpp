@@ -70,6 +70,11 @@ void objSkull::on_step() {
   left_ = true;
   Game& g = game(*this);
   GlobalState& s = g.state;
+  // A replay saves nothing and leads back to the statistics it was watched from.
+  if (g.run_kind == RunKind::Replay) {
+    world().goto_screen("statistics");
+    return;
+  }
   if (g.has_platform()) {
     Storage& storage = g.platform().storage();
     const SaveBatch batch(storage);  // the closing frame does not wait for the disk

@@ -18,6 +18,7 @@
 #include "frame/tickboxes.hpp"
 #include "persistence/stats_record.hpp"
 #include "run/controls_demo.hpp"
+#include "run/daily.hpp"
 #include "screens/menu.hpp"
 #include "world/celebrations.hpp"
 #include "world/flash.hpp"
@@ -30,6 +31,10 @@ constexpr std::string_view kMenuScreen = "menu", kSelectScreen = "levelselect",
 
 // The episode selection.
 constexpr double kButtonsAbove = 64, kSelectAbove = 28, kPromptAbove = 96;
+// GO! and the smaller DAILY side by side, the pair centred under the episodes; the daily's
+// bests in small print under it.
+constexpr double kGoLeftOfMiddle = 26, kDailyRightOfMiddle = 40, kDailyAbove = 30;
+constexpr double kBestsBelowDaily = 16;
 constexpr double kSlideFrom = 32;  // below their places, where the buttons and prompt start
 constexpr double kPlaceEase = 0.1, kFadeEase = 0.2;
 constexpr int kUnlockAfter = kFramesPerSecond / 2;
@@ -179,6 +184,7 @@ void objLevelButton::select() {
     go->locked = locked;
     go->start = true;
   }
+  if (auto* daily = w.first<objDailyButton>()) daily->refresh();
   use_episode_font(g, lvl);
   if (auto* selection = w.first<objLevelSelect>()) selection->text.clear();
 }
@@ -257,6 +263,7 @@ void objSelectButton::onPress() {
     if (auto* title = w.first<objTitle>()) title->showMenu();
     destroy();
     w.each<objLevelButton>([](objLevelButton& b) { b.destroy(); });
+    w.each<objDailyButton>([](objDailyButton& b) { b.destroy(); });
     w.each<objLevelSelect>([](objLevelSelect& l) { l.destroy(); });
     remove_banners(w);
   } else if (w.screen() == kSelectScreen) {
@@ -271,6 +278,59 @@ void objSelectButton::on_draw(Canvas& canvas) {
                                     : kIdleLook;
   draw_button_picture(canvas, *this, shown);
   draw_label(canvas, x, y);
+}
+
+// --- objDailyButton ------------------------------------------------------------------------
+
+void objDailyButton::on_create() {
+  objButton::on_create();
+  text = "DAILY";
+  sprite = find_sprite(game(), "spr_button_small");
+  place_y_ = y;
+  y += kSlideFrom;
+  image_alpha = 0;
+  today_ = todays_daily_bests(game());
+  refresh();
+}
+
+void objDailyButton::refresh() {
+  const GlobalState& s = game().state;
+  enabled = is_episode(s.lvl) && s.unlocked[size_t(s.lvl)];
+  start = start || s.lvl != 0;
+  bests_.clear();
+  if (!enabled || !today_.of(s.lvl).played) return;
+  const DailyBest& b = today_.of(s.lvl);
+  bests_ = std::to_string(std::llround(b.depth)) + "m " + std::to_string(std::llround(b.score));
+}
+
+void objDailyButton::on_step() {
+  if (!start) return;
+  y = smooth_move(y, place_y_, kPlaceEase);
+  image_alpha = smooth_move(image_alpha, 1, kFadeEase);
+}
+
+void objDailyButton::onPress() {
+  Game& g = game();
+  GlobalState& s = g.state;
+  if (!enabled) return;
+  s.paused = false;
+  play_start_sound(g);
+  if (auto* control = world().first<objControl>()) control->loadEpisode();
+  plan_daily_run(g, s.lvl);
+  // The very first run starts with the controls, the daily shaft as well.
+  change_room(g, s.totalgames == 0 ? kControlScreen : kRunScreen);
+}
+
+void objDailyButton::on_draw(Canvas& canvas) {
+  draw_button_picture(canvas, *this, look());
+  draw_label(canvas, x, y);
+  if (bests_.empty() || image_alpha <= 0) return;
+  DrawStateGuard keep(canvas);
+  const Font* previous = canvas.font();
+  canvas.set_font(game().state.menuFont);
+  canvas.set_alpha(std::clamp(image_alpha, 0.0, 1.0));
+  draw_text_shadow(canvas, x, y + kBestsBelowDaily, bests_, kInk, kWhite);
+  canvas.set_font(previous);
 }
 
 // --- objLevelSelect ------------------------------------------------------------------------
@@ -293,9 +353,12 @@ void objLevelSelect::on_create() {
     buttons_[size_t(e - 1)] = b.ref<objLevelButton>();
   }
   // Made after the buttons, so the current episode's selection above leaves it as it is.
-  auto& go = w.create<objSelectButton>(v.left() + v.width / 2, v.bottom() - kSelectAbove);
+  const double cx = v.left() + v.width / 2;
+  auto& go = w.create<objSelectButton>(cx - kGoLeftOfMiddle, v.bottom() - kSelectAbove);
   if (on_own_screen_) go.locked = false;
   go_ = go.ref<objSelectButton>();
+  daily_ = w.create<objDailyButton>(cx + kDailyRightOfMiddle, v.bottom() - kDailyAbove)
+               .ref<objDailyButton>();
 
   target_y = std::round(v.top() + v.height - kPromptAbove);
   text = w.screen() == kMenuScreen ? "SELECT AN EPISODE:" : "";

@@ -1,7 +1,8 @@
 // The episode selection, screen `levelselect` and also on the menu at the first showing after
 // start-up: its controller (objLevelSelect) with the prompt, the four episode buttons
 // (objLevelButton) that choose `lvl` and grant pending unlocks, and the select button
-// (objSelectButton, "GO!" or "LOCKED!") that loads the episode and moves on. The control
+// (objSelectButton, "GO!" or "LOCKED!") that loads the episode and moves on, and beside it
+// the chosen episode's daily shaft (objDailyButton, "DAILY") with the day's bests. The control
 // selection, screen `controlselect` (objControlSelect): the three control schemes, their
 // demonstration and the GO! that starts the very first run.
 #pragma once
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "frame/widgets.hpp"
+#include "persistence/daily_record.hpp"
 
 namespace glacimo {
 
@@ -54,6 +56,28 @@ class objSelectButton : public objButton {
   double place_y_ = 0;
 };
 
+// Plays today's daily shaft of the chosen episode (none for a locked one); under it the day's
+// best depth and score of that episode, once it has been played today.
+class objDailyButton : public objButton {
+  GLACIMO_KIND(objDailyButton, objButton)
+ public:
+  bool start = false;  // slides in, with the select button
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw(Canvas& canvas) override;
+  void onPress() override;
+
+  // The chosen episode changed.
+  void refresh();
+  const std::string& bests_text() const { return bests_; }
+
+ private:
+  double place_y_ = 0;
+  DailyBests today_;
+  std::string bests_;  // "120m 3400", or empty
+};
+
 class objLevelSelect : public Entity {
   GLACIMO_KIND(objLevelSelect, Entity)
  public:
@@ -70,6 +94,7 @@ class objLevelSelect : public Entity {
  private:
   std::array<Ref<objLevelButton>, 4> buttons_{};
   Ref<objSelectButton> go_;
+  Ref<objDailyButton> daily_;
   bool on_own_screen_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
+#include "run/daily.hpp"
 #include "screens/levelselect.hpp"
 #include "world/celebrations.hpp"
 
@@ -104,6 +105,13 @@ void objMenu::on_create() {
   // bar and the score lie below the screen and glide up with the view.
   const double cx = v.x + v.width / 2;
   const bool after_run = s.gamesthissession > 0;
+  // After a daily run the score lines speak of the daily shaft and its day's best.
+  if (after_run) {
+    if (const std::optional<std::int64_t> day = daily_run_day(g); day && g.has_platform()) {
+      after_daily_ = true;
+      daily_best_ = load_daily(g.platform().storage(), s, *day).of(s.lvl).score;
+    }
+  }
   w.create<objTitle>(cx, after_run ? kTitleBelowTopAfterRun : kTitleBelowTop);
 
   // The icon bar, left to right; the play icon leads on.
@@ -200,15 +208,21 @@ void objMenu::on_draw(Canvas& canvas) {
     band_y = i->y;
   canvas.draw_rect(v.left(), band_y, v.right() - 1, v.bottom() - 1, kInk, 1);
 
-  const bool show_last = s.gamesthissession > 0 && !s.newbestscore;
+  // After a daily run its score shows even when it is the episode's new best, so that the
+  // player sees it was the daily.
+  const bool show_last = s.gamesthissession > 0 && (!s.newbestscore || after_daily_);
   const double last = show_last ? s.lastscore : -1;
   const double best = s.lvl >= 1 && s.lvl <= kEpisodeCount ? s.best[size_t(s.lvl)] : 0;
   if (score_text_.empty() || last != shown_last_ || best != shown_best_) {
     shown_last_ = last;
     shown_best_ = best;
     score_text_.clear();
-    if (show_last) score_text_ = "YOUR SCORE: " + whole(last) + "#";
-    score_text_ += "BEST SCORE: " + whole(best);
+    if (show_last && after_daily_) {
+      score_text_ = "DAILY SCORE: " + whole(last) + "#TODAY'S BEST: " + whole(daily_best_);
+    } else {
+      if (show_last) score_text_ = "YOUR SCORE: " + whole(last) + "#";
+      score_text_ += "BEST SCORE: " + whole(best);
+    }
   }
 
   DrawStateGuard keep(canvas);
@@ -216,7 +230,7 @@ void objMenu::on_draw(Canvas& canvas) {
   canvas.set_font(s.buttonFont);
   double x = cx, y = v.height - kScoreAbove;
   if (show_last) y -= 8;
-  if (s.newbestscore) {
+  if (s.newbestscore && !after_daily_) {  // the daily's two lines stand without the mark
     x += 12;
     const double new_x = x - canvas.text_width(score_text_) / 2.0 - 16;
     const bool lit = (w.frame() * 1000 / 60 / 90) % 2 == 0;  // the clock in milliseconds

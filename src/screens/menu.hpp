@@ -28,6 +28,8 @@ class objMenu : public Entity {
   // The score lines are rebuilt only when the numbers they show change.
   double shown_last_ = -1, shown_best_ = -1;
   std::string score_text_;
+  bool after_daily_ = false;  // the menu after a daily run
+  double daily_best_ = 0;     // that day's best score of the episode
 };
 
 class objTitle : public Entity {

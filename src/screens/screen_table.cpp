@@ -6,7 +6,9 @@
 #include "objectives/objective.hpp"
 #include "objectives/queue.hpp"
 #include "run/camera.hpp"
+#include "run/daily.hpp"
 #include "run/level.hpp"
+#include "run/replay.hpp"
 #include "screens/about.hpp"
 #include "screens/assist.hpp"
 #include "screens/credits.hpp"
@@ -47,8 +49,9 @@ void add_game_screens(Game& game) {
   world.add_screen({"intro", {start<objIntroduction>()}});
   world.add_screen({"menu", {start<objMenu>()}});
   // The run: its controller, then the camera, so that a frame lays rows before the view moves;
-  // the outline pass draws behind everything.
-  world.add_screen({"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>()}});
+  // the outline pass draws behind everything; a daily run's path and ghost come last.
+  world.add_screen(
+      {"level", {start<objLevel>(), start<objCamera>(), start<objDrawer>(), start<objDailyRun>()}});
   // The settings and the screens reached from them.
   world.add_screen({"options", {start<objSettings>()}});
   world.add_screen({"about", {start<objAbout>()}});
@@ -73,6 +76,7 @@ void add_game_screens(Game& game) {
   game.hooks.restore_objectives = &restore_objectives;
   game.hooks.share_score = &share_score;
   game.hooks.share_stats = &share_stats;
+  add_replays(game);
 }
 
 }  // namespace glacimo

@@ -11,6 +11,7 @@
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
 #include "screens/assist.hpp"
+#include "screens/moving.hpp"
 
 namespace glacimo {
 
@@ -40,6 +41,7 @@ void objSettings::on_create() {
     w.create_kind(row.kind(), x, y);
     y += kRowGap;
   }
+  make_moving_buttons(game(*this), v.x + v.width / 2, y);
 }
 
 void reset_episode(Game& game) {

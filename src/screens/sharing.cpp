@@ -1,12 +1,16 @@
 #include "screens/sharing.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "engine/gfx/canvas.hpp"
+#include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/time_format.hpp"
 #include "frame/widget_art.hpp"
 #include "frame/widgets.hpp"
+#include "persistence/daily_record.hpp"
+#include "run/daily.hpp"
 #include "world/screenshot.hpp"
 
 namespace glacimo {
@@ -56,6 +60,21 @@ ShareTexts score_texts(const Game& game) {
   return t;
 }
 
+ShareTexts daily_score_texts(const Game& game, std::int64_t day) {
+  const GlobalState& s = game.state;
+  const std::string tag = episode_tag(s.lvl);
+  const std::string score = whole(s.lastscore), date = calendar_date(day);
+  // The episode by its menu name ("CASTLE" as "Castle"), as the tag alone does not say it.
+  std::string name(episode(s.lvl >= 1 && s.lvl <= 4 ? s.lvl : 1).name);
+  for (size_t i = 0; i < name.size(); ++i)
+    if (i > 0 && name[i - 1] != ' ') name[i] = char(std::tolower(name[i]));
+  ShareTexts t;
+  t.title = score + " in the daily shaft of " + date + " " + tag;
+  t.text = "Daily shaft " + date + ", " + name + ": I scored " + score + " and fell " +
+           whole(s.lastdistance) + "m in " + tag + " Same shaft for everyone today!";
+  return t;
+}
+
 ShareTexts stats_texts(const Game& game) {
   const GlobalState& s = game.state;
   ShareTexts t;
@@ -68,7 +87,9 @@ ShareTexts stats_texts(const Game& game) {
 
 void share_score(Game& game) {
   save_screenshot(game);
-  open_share_dialog(game, score_texts(game), attached(game, game.state.current_screen));
+  const std::optional<std::int64_t> day = daily_run_day(game);
+  open_share_dialog(game, day ? daily_score_texts(game, *day) : score_texts(game),
+                    attached(game, game.state.current_screen));
 }
 
 void share_stats(Game& game) {

@@ -3,6 +3,7 @@
 // shown in a message box.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace glacimo {
@@ -21,6 +22,8 @@ struct ShareTexts {
   std::string title, text;
 };
 ShareTexts score_texts(const Game& game);
+// After a daily run: the day and the episode, so that friends compare on the same shaft.
+ShareTexts daily_score_texts(const Game& game, std::int64_t day);
 ShareTexts stats_texts(const Game& game);
 
 }  // namespace glacimo

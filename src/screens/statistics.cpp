@@ -7,6 +7,7 @@
 #include "frame/game.hpp"
 #include "frame/icon_buttons.hpp"
 #include "frame/time_format.hpp"
+#include "run/replay.hpp"
 
 namespace glacimo {
 
@@ -26,8 +27,11 @@ long long whole(double v) {
 }  // namespace
 
 void objStats::on_create() {
+  Game& g = game(*this);
+  // A replay watched from here ends here, with the player's own figures back.
+  const std::string told = finish_replay(g);
   open("STATISTICS", "options");
-  const GlobalState& s = game(*this).state;
+  const GlobalState& s = g.state;
   names = {"BEST SCORE",  "BEST DISTANCE", "GAMES PLAYED",
            "TIME PLAYED", "TOTAL KILLS",   "TOTAL DISTANCE"};
   values = {std::to_string(whole(s.bestscore)),  std::to_string(whole(s.bestdistance)) + "m",
@@ -38,6 +42,20 @@ void objStats::on_create() {
   const View& v = world().view;
   // On this screen the share icon shares the statistics.
   world().create<objShareButtonIcon>(v.x + kShareX, v.bottom() - kBackAbove);
+  if (replay_on_shelf(g, s.lvl) != Shelf::kNone)
+    world().create<objWatchButton>(v.x + v.width / 2, v.bottom() - kBottomBand - kWatchAbove);
+  if (!told.empty()) messagebox(g, told);
+}
+
+void objWatchButton::on_create() {
+  objButton::on_create();
+  text = "WATCH";
+}
+
+void objWatchButton::onPress() {
+  Game& g = game();
+  if (watch_replay(g, g.state.lvl)) return;
+  messagebox(g, "This replay was recorded by an older version of the game and can't be played.");
 }
 
 void objStats::on_step() { pos = smooth_move(pos, kMargin, kSlide); }

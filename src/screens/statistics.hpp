@@ -1,10 +1,12 @@
 // The statistics screen `statistics` (objStats): six rows of the player's lifetime figures that
-// slide in from both sides, and a share icon that shares them.
+// slide in from both sides, a share icon that shares them, and WATCH (objWatchButton) when the
+// episode has a replay of its best run, which ends back here.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "frame/widgets.hpp"
 #include "screens/screen_frame.hpp"
 
 namespace glacimo {
@@ -17,6 +19,7 @@ class objStats : public objScreenFrame {
   static constexpr double kRowGap = 22;
   static constexpr double kStartMargin = -64, kMargin = 8, kSlide = 0.15;
   static constexpr double kShareX = 26;
+  static constexpr double kWatchAbove = 22;  // WATCH's distance above the bottom band
 
   // Filled once when the screen opens, from the statistics as they are then.
   std::array<std::string, kRows> names, values;
@@ -32,6 +35,14 @@ class objStats : public objScreenFrame {
  private:
   void fill_assisted_marks();
   void draw_assisted_marks(Canvas& canvas);
+};
+
+// "WATCH": plays the episode's replay, or says why it cannot.
+class objWatchButton : public objButton {
+  GLACIMO_KIND(objWatchButton, objButton)
+ public:
+  void on_create() override;
+  void onPress() override;
 };
 
 }  // namespace glacimo

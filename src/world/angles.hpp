@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/engine.hpp"
 
 namespace glacimo {
@@ -13,7 +14,7 @@ inline double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // The direction from (x1, y1) to (x2, y2) in radians, and in degrees 0..360.
 inline double direction_rad(double x1, double y1, double x2, double y2) {
-  return std::atan2(-(y2 - y1), x2 - x1);
+  return det::atan2(-(y2 - y1), x2 - x1);
 }
 inline double direction_deg(double x1, double y1, double x2, double y2) {
   const double d = direction_rad(x1, y1, x2, y2) * 180 / std::numbers::pi;

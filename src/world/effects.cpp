@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
@@ -160,7 +161,7 @@ void objMagnetEffect::on_end_step() {
   const double cx = x, cy = y - kMiddleUp;
   const double r = reach(), p = push();
   w.each<objCoin>([&](objCoin& c) {
-    if (std::hypot(c.x - cx, c.y - cy) >= r) return;
+    if (det::hypot(c.x - cx, c.y - cy) >= r) return;
     double sp = c.speed();
     if (sp < kMagnetTopSpeed) sp += p;
     c.set_motion(direction_deg(c.x, c.y, cx, cy), sp);
@@ -268,8 +269,8 @@ void objPlasmaball::on_end_step() {
     destroy();
     return;
   }
-  x = smooth_move(x, t->x + radius * std::cos(rad(angle)), k);
-  y = smooth_move(y, t->y - radius * std::sin(rad(angle)) - kMiddleUp, k);
+  x = smooth_move(x, t->x + radius * det::cos_deg(angle), k);
+  y = smooth_move(y, t->y - radius * det::sin_deg(angle) - kMiddleUp, k);
   angle += rotate;
 }
 

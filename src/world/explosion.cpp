@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/world.hpp"
 #include "world/angles.hpp"
 #include "world/art.hpp"
@@ -49,10 +50,8 @@ void objExplosion::on_timer(int n) {
 
   // 1. The ring's puffs.
   for (double a = 0; a < 360; a += 360.0 / particles) {
-    const double px =
-        x + radius * std::cos(rad(a)) + double(r.irandom_range(-particles, particles));
-    const double py =
-        y - radius * std::sin(rad(a)) + double(r.irandom_range(-particles, particles));
+    const double px = x + radius * det::cos_deg(a) + double(r.irandom_range(-particles, particles));
+    const double py = y - radius * det::sin_deg(a) + double(r.irandom_range(-particles, particles));
     auto& puff = w.create<objDust>(px, py);
     puff.depth = kDepth;
     if (r.random(1) < 2.0 / 3) {
@@ -64,7 +63,7 @@ void objExplosion::on_timer(int n) {
     }
     if (chance(r, kBigDustChance)) {
       const double b = double(r.irandom(360));
-      auto& big = w.create<objDust>(x + radius * std::cos(rad(b)), y - radius * std::sin(rad(b)));
+      auto& big = w.create<objDust>(x + radius * det::cos_deg(b), y - radius * det::sin_deg(b));
       big.sprite = big_dust;
       big.depth = kDepth;
       big.image_speed *= 2;
@@ -74,7 +73,7 @@ void objExplosion::on_timer(int n) {
   // 2. Every enemy the ring has reached.
   objRun* lv = find_run(*this);
   w.each<objEnemy>([&](objEnemy& e) {
-    if (!e.alive() || std::hypot(e.x - x, e.y - y) >= radius) return;
+    if (!e.alive() || det::hypot(e.x - x, e.y - y) >= radius) return;
     if (lv != nullptr) {
       lv->kills += 1;
       lv->bombkills += 1;
@@ -84,7 +83,7 @@ void objExplosion::on_timer(int n) {
 
   // 3. Icicles, gone without a trace.
   w.each<objIcicle>([&](objIcicle& icicle) {
-    if (!icicle.alive() || std::hypot(icicle.x - x, icicle.y - y) >= radius) return;
+    if (!icicle.alive() || det::hypot(icicle.x - x, icicle.y - y) >= radius) return;
     if (lv != nullptr) lv->iciclesdestroyed += 1;
     icicle.smash = false;
     icicle.destroy();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/assets/sprite.hpp"
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
@@ -69,8 +70,8 @@ void objSpikeyBall::on_create() {
 }
 
 void objSpikeyBall::place() {
-  x = origin_x + length * std::cos(rad(angle));
-  y = origin_y - length * std::sin(rad(angle));
+  x = origin_x + length * det::cos_deg(angle);
+  y = origin_y - length * det::sin_deg(angle);
 }
 
 void objSpikeyBall::on_end_step() {
@@ -86,7 +87,7 @@ void objSpikeyBall::on_draw(Canvas& canvas) {
   style.frame = kAnchor;
   canvas.draw_sprite(*sprite, origin_x, origin_y, style);
   style.frame = kLink;
-  const double c = std::cos(rad(angle)), s = std::sin(rad(angle));
+  const double c = det::cos_deg(angle), s = det::sin_deg(angle);
   for (double d = kFirstLink; d < length; d += kLinkStep)
     canvas.draw_sprite(*sprite, origin_x + d * c, origin_y - d * s, style);
   style.frame = kBall;
@@ -105,7 +106,7 @@ void objSpikeyBall::on_destroy() {
   auto& anchor = world().create<objSpikeyBallOrigin>(origin_x, origin_y);
   anchor.sprite = sprite;
   anchor.depth = depth;
-  const double c = std::cos(rad(angle)), s = std::sin(rad(angle));
+  const double c = det::cos_deg(angle), s = det::sin_deg(angle);
   for (double d = kFirstLink; d < length; d += kLinkStep)
     drop_part(*this, origin_x + d * c, origin_y - d * s, kLink);
 }

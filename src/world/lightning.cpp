@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/world.hpp"
 #include "frame/game.hpp"
 #include "world/angles.hpp"
@@ -44,7 +45,7 @@ void objLightning::on_create() {
   // Where the enemy was, before its knock-out.
   const double ex = enemy->x, ey = enemy->y;
   const double a = direction_rad(x, y, ex, ey);
-  const double length = std::hypot(ex - x, ey - y) + kOvershoot;
+  const double length = det::hypot(ex - x, ey - y) + kOvershoot;
   target = enemy->handle();
   if (g.state.lightningshield) w.create<objLightningCharge>(ex, ey);
   enemy->destroy();
@@ -61,7 +62,7 @@ void objLightning::on_create() {
   };
   int points = 0;
   for (double along = 0; along < length; along += kStep, ++points) {
-    const double px = x + along * std::cos(a), py = y - along * std::sin(a);
+    const double px = x + along * det::cos(a), py = y - along * det::sin(a);
     if (points > 0 && !in_view(px, py)) break;
     if (points == 0) continue;
     if (chance(r, kDustChance)) {
@@ -85,7 +86,7 @@ void objLightning::on_create() {
   for (int line = 0; line < kLines; ++line) {
     for (int i = 0; i < points; ++i) {
       const double along = i * kStep;
-      double px = x + along * std::cos(a), py = y - along * std::sin(a);
+      double px = x + along * det::cos(a), py = y - along * det::sin(a);
       if (i + 1 < points) {
         const double jx = r.random_range(-kJitter, kJitter);
         const double jy = r.random_range(-kJitter, kJitter);

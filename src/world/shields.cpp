@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
@@ -149,7 +150,7 @@ void objLightningShield::on_end_step() {
   if (!zap || --timeout >= 0) return;
   World& w = world();
   if (const objEnemy* e = w.nearest<objEnemy>(x, y - kMiddleUp)) {
-    if (std::hypot(e->x - x, e->y - y) < zap_distance) {
+    if (det::hypot(e->x - x, e->y - y) < zap_distance) {
       w.create<objLightning>(x, y - kMiddleUp);
       play_effect(game(), find_sound(*this, "snd_lightning"));
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/det_math.hpp"
 #include "engine/world.hpp"
 #include "world/solids.hpp"
 
@@ -23,9 +23,8 @@ void unit(double direction, double& dx, double& dy) {
   else if (d == 270)
     dx = 0, dy = 1;
   else {
-    const double r = d * std::numbers::pi / 180;
-    dx = std::cos(r);
-    dy = -std::sin(r);
+    dx = det::cos_deg(d);
+    dy = -det::sin_deg(d);
   }
 }
 

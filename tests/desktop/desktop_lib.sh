@@ -8,11 +8,14 @@ game_pid=""
 xvfb_pid=""
 trap 'kill $game_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 
-for n in $(seq 141 190); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and tells it through a pipe, so window tests
+# started side by side (or beside other X servers) never share a display.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display_number || { echo "Xvfb did not start" >&2; exit 1; }
+exec {display_fd}<&-
+display=:$display_number
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 

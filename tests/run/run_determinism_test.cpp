@@ -52,12 +52,13 @@ TEST(RunDeterminism, SameSeedAndInputSameStateOtherSeedOtherState) {
 }
 
 // A replay or a daily run starts the stream from a kept state: whatever the game's own stream
-// had reached, the same state and input play the same run.
+// had reached, the same state and input play the same run. (A replay also books nothing and
+// closes on the statistics, so its end differs by design: replay_test.cpp plays those.)
 TEST(RunDeterminism, KeptStartStatePlaysTheSameRunWhateverTheClock) {
   for (int lvl : {2, 3}) {
     Random::State started{};
     const std::uint64_t original = play(lvl, 11, {}, &started);
-    EXPECT_EQ(play(lvl, 12, {RunKind::Replay, started}), original) << lvl;
+    EXPECT_EQ(play(lvl, 12, {RunKind::Daily, started}), original) << lvl;
     EXPECT_NE(play(lvl, 12), original) << lvl;
     Random other(99);
     EXPECT_NE(play(lvl, 11, {RunKind::Daily, other.state()}), original) << lvl;

@@ -24,7 +24,7 @@ namespace {
 using test::GameFixture;
 
 // Where the widgets stand, in view pixels, once they have slid in.
-constexpr double kRowY = 256, kGoX = 90, kGoY = 292;
+constexpr double kRowY = 256, kGoX = 64, kGoY = 292;
 double episode_x(int lvl) { return 36.0 * lvl; }
 constexpr int kSlideIn = 45;  // frames for the selection's buttons to reach their places
 

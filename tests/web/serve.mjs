@@ -22,9 +22,13 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       res.end('not found');
       return;
     }
+    // Isolated from other sites, the page's clock is exact to a few microseconds (100 µs
+    // otherwise), which the frame costs of bench.html need.
     res.writeHead(200, {
       'Content-Type': kTypes[path.extname(full)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     });
     fs.createReadStream(full).pipe(res);
   });

@@ -36,9 +36,20 @@ class Game {
     this.errors = [];
     page.on('pageerror', (e) => this.errors.push(e.message));
   }
-  async open() {
+  // The page loaded and the game running; with `skipLogo` the logo is played through at once
+  // (the game's own steps, without waiting for them) up to the menu.
+  async open(skipLogo = false) {
     await this.page.goto(base);
     await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._glacimo_web_screen);
+    if (skipLogo) await this.skipLogo();
+  }
+  async skipLogo() {
+    const screen = await this.page.evaluate(() => {
+      for (let i = 0; i < 40 && UTF8ToString(Module._glacimo_web_screen()) !== 'menu'; ++i)
+        Module._glacimo_web_fast_forward(30);
+      return UTF8ToString(Module._glacimo_web_screen());
+    });
+    if (screen !== 'menu') throw new Error(`20 seconds of the game after the start, the screen is "${screen}"`);
   }
   screen() {
     return this.page.evaluate(() => UTF8ToString(Module._glacimo_web_screen()));
@@ -165,11 +176,13 @@ function showsEpisodes(frame) {
   return mostColour(frame) === kSky && other > 2500;
 }
 
-async function newGame(device, name, options = {}, before = null) {
+// A page of the game in a browser of its own; all but the tests of the start itself skip the
+// logo.
+async function newGame(device, name, options = {}, before = null, skipLogo = true) {
   const context = await browser.newContext({ ...device, ...options });
   if (before) await context.addInitScript(before);
   const game = new Game(await context.newPage(), name);
-  await game.open();
+  await game.open(skipLogo);
   return { context, game };
 }
 
@@ -280,7 +293,7 @@ test('the view is shown whole at a whole multiple, centred, unsmoothed, on the b
 });
 
 test('a touch device plays by touch from the title into a run, and its saves survive a reload', async () => {
-  const { context, game } = await newGame(phone, 'phone');
+  const { context, game } = await newGame(phone, 'phone', {}, null, false);  // the start as a player sees it
   if (!(await playOneRun(game, true))) throw new Error('the first run did not ask for the controls');
   const before = await game.saves();
   if (Object.keys(before).length === 0) throw new Error('nothing was saved');
@@ -292,6 +305,7 @@ test('a touch device plays by touch from the title into a run, and its saves sur
   }, 5);
   await game.page.reload();
   await game.page.waitForFunction(() => window.Module && Module.calledRun && Module._glacimo_web_screen);
+  await game.skipLogo();
   const after = await game.saves();
   for (const [f, contents] of Object.entries(before))
     if (after[f] !== contents) throw new Error(`${f} changed or went with the reload`);
@@ -344,14 +358,25 @@ test('a run is steered by tilt, by touch and by swipe', async () => {
     const { context, game } = await newGame(phone, `steer-${scheme.name}`);
     await startRun(game, true, scheme.tick);
     await game.page.waitForTimeout(1000);  // the tilt's sensitivity eases in at the start of a run
-    // How far the penguin goes while steered (the shaft wraps round at its sides, so the
-    // shorter way round counts).
-    const x = () => game.page.evaluate(() => Module._glacimo_web_penguin_x());
-    const moved = async (way) => {
-      const from = await x();
-      await scheme.steer(game, way);
+    // How far the penguin goes while steered. The shaft wraps round at its sides, so its way
+    // is added up in the page frame by frame, each frame's step the shorter way round: a
+    // slow machine's long steer cannot read as a step the other way.
+    await game.page.evaluate(() => {
+      const track = (window.penguinTrack = { way: 0, last: Module._glacimo_web_penguin_x() });
+      const follow = () => {
+        const x = Module._glacimo_web_penguin_x();
+        if (!Number.isNaN(x) && !Number.isNaN(track.last)) track.way += ((x - track.last + 270) % 180) - 90;
+        track.last = x;
+        requestAnimationFrame(follow);
+      };
+      requestAnimationFrame(follow);
+    });
+    const way = () => game.page.evaluate(() => window.penguinTrack.way);
+    const moved = async (direction) => {
+      const from = await way();
+      await scheme.steer(game, direction);
       await game.page.waitForTimeout(100);
-      return (((await x()) - from + 270) % 180) - 90;
+      return (await way()) - from;
     };
     const right = await moved(1);
     const left = await moved(-1);
@@ -441,11 +466,49 @@ test('sharing: the share sheet with the picture where there is one, else the cli
   await context.close();
 });
 
+test('a run by touch is kept as a replay, and WATCH plays it back to the same end without saving', async () => {
+  const { context, game } = await newGame(phone, 'replay');
+  const page = game.page;
+  const said = [];
+  page.on('console', (m) => said.push(m.text()));
+  await playOneRun(game, true);
+  const kept = await page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/saves/replay1.txt')); } catch { return ''; }
+  });
+  const result = /\nresult (\d+) (\d+) (\d+) /.exec(kept);
+  if (!result) throw new Error('the run left no replay');
+  await game.tap(30, 278);  // the settings icon
+  await game.waitScreen('options', 5);
+  await game.tap(90, 186);  // STATS
+  await game.waitScreen('statistics', 5);
+  await game.page.waitForTimeout(500);
+  await game.keep('statistics');
+  const files = () => page.evaluate(() => Module.FS.readdir('/saves').filter((f) => !f.startsWith('.'))
+    .map((f) => f + ':' + Array.from(Module.FS.readFile('/saves/' + f)).reduce((h, b) => (h * 31 + b) >>> 0, 7)).join(' '));
+  const before = await files();
+  await game.tap(90, 250);  // WATCH
+  await game.waitScreen('level', 5);
+  await game.page.waitForTimeout(1000);
+  await game.keep('replay');
+  await game.finger('touchStart', 90, 160);  // a held finger fast-forwards
+  await game.waitScreen('statistics', 60);
+  await game.finger('touchEnd', 90, 160);
+  await game.page.waitForTimeout(500);
+  await game.keep('statistics-after');
+  if (await game.boxOpen()) throw new Error('the replay was said to end otherwise');
+  const line = said.find((t) => /replay of episode 1 ended/.test(t));
+  const want = `depth ${result[1]} score ${result[2]} kills ${result[3]};`;
+  if (!line || !line.includes(`ended: ${want}`) || !line.includes('the same'))
+    throw new Error(`the replay's end: "${line}", the run's: ${want}`);
+  if ((await files()) !== before) throw new Error('watching changed the saves');
+  await context.close();
+});
+
 test('a second tab reads the saves but leaves them alone; a browser that keeps none says so', async () => {
   const { context, game: first } = await newGame(phone, 'first-tab');
   await first.waitFor('the title', async () => showsTitle(await first.frame()));
   const second = new Game(await context.newPage(), 'second-tab');
-  await second.open();
+  await second.open(true);
   await second.waitFor('the notice that this tab will not save', () => second.boxOpen());
   await second.keep('notice');
   if (await first.boxOpen()) throw new Error('the first tab was told it cannot save');
@@ -498,6 +561,38 @@ test('the assist screen slows a run to 70 % in the browser too, and keeps the ch
   if (!(menu > 50 && menu < 66)) throw new Error(`the menu ran ${menu.toFixed(1)} steps a second`);
   if (!(Math.abs(run / menu - 0.7) < 0.08))
     throw new Error(`the run ran ${run.toFixed(1)} steps a second against the menu's ${menu.toFixed(1)}`);
+test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps its bests', async () => {
+  // The page's clock moved to noon UTC of another day than today's (it goes on ticking).
+  const day = 22782;  // 2032-05-17
+  const { context, game } = await newGame(phone, 'daily', {},
+    `{ const now = Date.now; const shift = ${day} * 86400000 + 43200000 - now(); Date.now = () => now() + shift; }`);
+  await game.waitFor('the title', async () => showsTitle(await game.frame()));
+  await game.tap(90, 160);
+  await game.waitFor('the episode selection', async () =>
+    (await game.boxOpen()) || showsEpisodes(await game.frame()), 5);
+  await game.page.waitForTimeout(1500);
+  if (await game.boxOpen()) await game.tap(90, 160);  // the month's welcome
+  await game.tap(36, 256);   // the first episode
+  await game.tap(130, 290);  // DAILY
+  await game.waitScreen('controlselect', 5);
+  await game.tap(90, 292);   // GO!
+  await game.waitScreen('level', 5);
+  await game.page.waitForTimeout(1500);
+  await game.keep('daily-run');
+  await game.tap(156, 24);  // the pause button, then QUIT
+  await game.waitFor('the pause screen', async () => mostColour(await game.frame()) !== kSky, 3);
+  await game.page.waitForTimeout(500);
+  await game.tap(90, 280);
+  await game.waitFor('the end of the run', async () =>
+    ['menu', 'newtopscore'].includes(await game.screen()), 10);
+  const file = (name) => game.page.evaluate((name) =>
+    new TextDecoder().decode(Module.FS.readFile('/saves/' + name)), name);
+  const daily = await file('daily.txt');
+  if (!daily.includes(`\nday ${day}\nepisode 1 depth `))
+    throw new Error(`daily.txt holds "${daily}"`);
+  if (!(await file('ghost1.txt')).startsWith(`glacimo ghost 1\nday ${day}\nepisode 1\n`))
+    throw new Error('no ghost of that day was kept');
+  await context.close();
 });
 
 test('the mouse is the first finger on a desktop browser', async () => {
@@ -509,9 +604,112 @@ test('the mouse is the first finger on a desktop browser', async () => {
   await context.close();
 });
 
+// The files a progress file carries, by name, as byte lists like saves() gives.
+function progressFiles(text) {
+  const lines = text.split('\n');
+  const files = {};
+  let name = null;
+  let coded = '';
+  const done = () => {
+    if (name !== null) files[name] = Array.from(Buffer.from(coded, 'base64')).join(',');
+  };
+  for (const line of lines.slice(1)) {
+    if (line.startsWith('file ') || line.startsWith('end ')) {
+      done();
+      name = line.startsWith('file ') ? line.split(' ')[1] : null;
+      coded = '';
+    } else {
+      coded += line;
+    }
+  }
+  return files;
+}
+
+test('EXPORT downloads the progress and IMPORT through the file picker brings it into another browser', async () => {
+  const from = await newGame(phone, 'export', { acceptDownloads: true });
+  await playOneRun(from.game, true);
+  await from.game.tap(30, 277);  // the settings icon
+  await from.game.waitScreen('options', 5);
+  await from.game.keep('settings');
+  const [download] = await Promise.all([from.game.page.waitForEvent('download'), from.game.tap(52, 250)]);
+  const name = download.suggestedFilename();
+  if (!/^glacimo-progress-\d{4}-\d\d-\d\d\.txt$/.test(name)) throw new Error(`the download is named ${name}`);
+  const fs = await import('node:fs');
+  const text = fs.readFileSync(await download.path(), 'utf8');
+  if (!text.startsWith('GLACIMO PROGRESS 1\n')) throw new Error('the download is no progress file');
+  await from.game.waitFor('the message', () => from.game.boxOpen(), 3);
+  await from.game.keep('exported');
+  const records = await from.game.saves();
+  await from.context.close();
+  const carried = progressFiles(text);
+  for (const f of Object.keys(records).filter((f) => f.endsWith('.vkd')))
+    if (carried[f] !== records[f]) throw new Error(`the export's ${f} is not the saved one`);
+
+  const to = await newGame(phone, 'import');
+  await playOneRun(to.game, true);
+  await to.game.tap(30, 277);
+  await to.game.waitScreen('options', 5);
+  const [chooser] = await Promise.all([to.game.page.waitForEvent('filechooser'), to.game.tap(128, 250)]);
+  await chooser.setFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await to.game.waitFor('the message', () => to.game.boxOpen(), 5);
+  await to.game.keep('imported');
+  const after = await to.game.saves();
+  for (const [f, contents] of Object.entries(carried))
+    if (after[f] !== contents) throw new Error(`${f} is not the imported one`);
+  if (!Object.keys(after).some((f) => f.endsWith('.before-import')))
+    throw new Error('the browser\'s own progress was not kept aside');
+  await to.context.close();
+});
+
+// The tests run side by side, each in browser contexts of its own: most of their time is the
+// game's own pace, spent waiting.
+// Full screen needs a browser with a window: chromium under the X display web_test.sh starts.
+test('a phone fills the screen and keeps it awake, and a tap brings full screen back', async () => {
+  if (!process.env.DISPLAY) throw new Error('no X display for a browser with a window (Xvfb missing?)');
+  const headed = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: false,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const state = (game) => game.page.evaluate(() => ({
+      full: !!document.fullscreenElement,
+      awake: !!(Module.glacimoWeb.wakeLock && !Module.glacimoWeb.wakeLock.released),
+    }));
+    const open = async (device, name) => {
+      const context = await headed.newContext(device);
+      await context.grantPermissions(['screen-wake-lock'], { origin: base });
+      const game = new Game(await context.newPage(), name);
+      await game.open(true);
+      await game.waitFor('the title', async () => showsTitle(await game.frame()));
+      return game;
+    };
+    const game = await open(phone, 'fullscreen');
+    await game.tap(90, 160);
+    await game.waitFor('full screen and the wake lock', async () => {
+      const s = await state(game);
+      return s.full && s.awake;
+    }, 5);
+    await game.keep('fullscreen');
+    // The player leaves full screen (the back gesture); the next tap asks for it again.
+    await game.page.evaluate(() => document.exitFullscreen());
+    await game.waitFor('full screen to end', async () => !(await state(game)).full, 3);
+    await game.tap(90, 160);
+    await game.waitFor('full screen again', async () => (await state(game)).full, 3);
+
+    const pc = await open(desktop, 'windowed');
+    await pc.click(90, 160);
+    await pc.page.waitForTimeout(500);
+    const s = await state(pc);
+    if (s.full || s.awake) throw new Error(`a desktop browser went full screen or kept awake: ${JSON.stringify(s)}`);
+  } finally {
+    await headed.close();
+  }
+});
+
 let failed = 0;
 const started = Date.now();
-for (const t of tests) {
+await Promise.all(tests.map(async (t) => {
   const t0 = Date.now();
   try {
     await t.fn();
@@ -520,7 +718,7 @@ for (const t of tests) {
     ++failed;
     console.log(`FAIL ${t.name}: ${e.message}`);
   }
-}
+}));
 console.log(`${tests.length - failed} of ${tests.length} browser tests passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 await browser.close();
 server.close();

@@ -2,6 +2,7 @@
 // sounds and the music; and the lookups by name the game makes while it creates things.
 #include "engine/assets/assets.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -59,40 +60,72 @@ void store_compactly(SoundBuffer& piece, SoundBuffer&& rendered) {
 
 }  // namespace
 
-// Renders the pieces of a score one after the other into their buffers, each marked ready
-// once its samples are all there. One piece at a time, so that only one piece's working
-// buffers are held at once.
+// Renders the pieces of a score one at a time into their buffers, each marked ready once its
+// samples are all there, so that only one piece's working buffers are held at once. A piece
+// asked for (the game is about to play it) goes before the rest; with `ahead` every piece is
+// rendered in turn, otherwise only those asked for.
 class Assets::MusicThread {
  public:
   struct Piece {
     SoundBuffer* buffer;
     std::shared_ptr<std::atomic<bool>> rendering;
   };
-  MusicThread(MusicScore score, std::vector<Piece> pieces)
-      : score_(std::move(score)), pieces_(std::move(pieces)), thread_([this] { run(); }) {}
+  MusicThread(MusicScore score, std::vector<Piece> pieces, bool ahead)
+      : score_(std::move(score)), pieces_(std::move(pieces)), state_(pieces_.size()) {
+    if (ahead)
+      for (std::size_t i = 0; i < pieces_.size(); ++i) queue_.push_back(i);
+    thread_ = std::thread([this] { run(); });
+  }
   ~MusicThread() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
+    work_cv_.notify_all();
     thread_.join();
+  }
+  // Puts the piece whose buffer this is first in line, unless it is made or being made.
+  void want(const SoundBuffer* buffer) {
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      if (pieces_[i].buffer != buffer) continue;
+      {
+        std::lock_guard lock(mutex_);
+        if (state_[i] != State::kWaiting) return;
+        std::erase(queue_, i);
+        queue_.insert(queue_.begin(), i);
+      }
+      work_cv_.notify_all();
+      return;
+    }
   }
   void wait() {
     std::unique_lock lock(mutex_);
+    for (std::size_t i = 0; i < pieces_.size(); ++i)
+      if (state_[i] == State::kWaiting &&
+          std::find(queue_.begin(), queue_.end(), i) == queue_.end())
+        queue_.push_back(i);
+    work_cv_.notify_all();
     done_cv_.wait(lock, [&] { return done_ == pieces_.size() || stop_; });
   }
 
  private:
+  enum class State { kWaiting, kRendering, kDone };
   void run() {
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    for (;;) {
+      std::size_t i;
       {
-        std::lock_guard lock(mutex_);
-        if (stop_) break;
+        std::unique_lock lock(mutex_);
+        work_cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        i = queue_.front();
+        queue_.erase(queue_.begin());
+        state_[i] = State::kRendering;
       }
       store_compactly(*pieces_[i].buffer, score_.render(i));
       pieces_[i].rendering->store(false, std::memory_order_release);
       {
         std::lock_guard lock(mutex_);
+        state_[i] = State::kDone;
         ++done_;
       }
       done_cv_.notify_all();
@@ -102,10 +135,12 @@ class Assets::MusicThread {
   MusicScore score_;
   std::vector<Piece> pieces_;
   std::mutex mutex_;
-  std::condition_variable done_cv_;
+  std::condition_variable work_cv_, done_cv_;
+  std::vector<State> state_;
+  std::vector<std::size_t> queue_;  // the pieces to render next, in order
   std::size_t done_ = 0;
   bool stop_ = false;
-  std::thread thread_;  // last: it starts once the rest is in place
+  std::thread thread_;
 };
 
 Assets::Assets() = default;
@@ -193,7 +228,8 @@ void Assets::load(std::span<const BundledAsset> files, MusicRendering rendering)
     pieces.push_back({&piece, std::move(flag)});
   }
   if (!pieces.empty())
-    music_thread_ = std::make_unique<MusicThread>(std::move(*score), std::move(pieces));
+    music_thread_ = std::make_unique<MusicThread>(std::move(*score), std::move(pieces),
+                                                  rendering == MusicRendering::kInBackground);
 }
 
 const Sprite* Assets::find_sprite(std::string_view name) const { return find_in(sprites_, name); }
@@ -201,7 +237,11 @@ const Font* Assets::find_font(std::string_view name) const { return find_in(font
 const SoundBuffer* Assets::find_sound(std::string_view name) const {
   return find_in(sounds_, name);
 }
-const SoundBuffer* Assets::find_music(std::string_view name) const { return find_in(music_, name); }
+const SoundBuffer* Assets::find_music(std::string_view name) const {
+  const SoundBuffer* m = find_in(music_, name);
+  if (m != nullptr && !m->ready() && music_thread_) music_thread_->want(m);
+  return m;
+}
 
 const Sprite& Assets::sprite(std::string_view name) const {
   if (const Sprite* s = find_sprite(name)) return *s;

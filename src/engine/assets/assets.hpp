@@ -45,8 +45,10 @@ std::vector<Font> parse_fonts(std::string_view file_name, std::string_view text,
 // When the music is made. The synthesizer takes a few tenths of a second for all of it, most
 // of start-up, so the game renders it on a thread of its own while the logo shows; a piece
 // played before it is ready starts once it is (its voice waits silently at its start and
-// eases in), never with a gap or a click. Tests that listen to the music take it at once.
-enum class MusicRendering { kBeforeReturning, kInBackground };
+// eases in), never with a gap or a click; a piece looked up to be played is made next. Tests
+// that listen to the music take it at once. Tools that play one episode make only the pieces
+// they look up, which keeps the rest out of memory.
+enum class MusicRendering { kBeforeReturning, kInBackground, kWhenLookedUp };
 
 class Assets {
  public:
@@ -63,7 +65,7 @@ class Assets {
   void load_bundled(MusicRendering music = MusicRendering::kBeforeReturning) {
     load(bundled_assets(), music);
   }
-  // Waits until every music piece is rendered.
+  // Waits until every music piece is rendered (asking for those not yet asked for).
   void wait_for_music() const;
 
   const Palette& palette() const { return palette_; }

@@ -546,15 +546,26 @@ void render_note(const Instrument& inst, int midi, std::size_t gate_samples, std
 
 // A feedback echo over a loop: every repeat that runs past the end comes back in at the
 // start. Two passes settle it, as the echoes of the first pass have died away by the second.
+// The first pass is only needed for what it leaves in the last echo's length of the loop, so
+// it runs through a ring of that length and the second writes over the dry track in place:
+// the same sums as two passes over a copy of the track, without the copy.
 void add_echo(std::vector<float>& track, double seconds, double feedback) {
   const std::size_t n = track.size();
   const std::size_t d = std::clamp<std::size_t>(synth::samples_for(seconds), 1, n);
-  std::vector<float> dry = track;
   const float fb = static_cast<float>(feedback);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < d; ++i) track[i] = dry[i] + fb * track[i + n - d];
-    for (std::size_t i = d; i < n; ++i) track[i] = dry[i] + fb * track[i - d];
+  // ring[i % d] holds the first pass's sample i once it is made.
+  std::vector<float> ring(d);
+  for (std::size_t i = 0; i < d; ++i) ring[i] = track[i] + fb * track[i + n - d];
+  for (std::size_t i = d, k = 0; i < n; ++i) {
+    ring[k] = track[i] + fb * ring[k];
+    if (++k == d) k = 0;
   }
+  // Sample i + n - d of the first pass sits at ring[(i + n - d) % d].
+  for (std::size_t i = 0, k = (n - d) % d; i < d; ++i) {
+    track[i] = track[i] + fb * ring[k];
+    if (++k == d) k = 0;
+  }
+  for (std::size_t i = d; i < n; ++i) track[i] = track[i] + fb * track[i - d];
 }
 
 // Each drum of the kit, rendered once and copied for every hit.

@@ -43,12 +43,16 @@ void visible(int base, int step, int n, int limit, int& i0, int& i1) {
 // x / 255 rounded down, exact for x up to 65534, in a form the compiler can vectorise.
 inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// n source pixels over n target pixels that are all fully opaque, with the drawing opacity
-// (and tint) applied: blend()'s opaque-target case, without branches, so that wide runs
-// (the backdrop's half-transparent layers) go several pixels at a time. A source pixel of
-// opacity 0 leaves its target as it was and one of 255 replaces it, exactly as blend() does.
+// n source pixels over n target pixels with the drawing opacity (and tint) applied. Where
+// the target pixels are fully opaque (the frame over its backdrop) this is blend()'s
+// opaque-target case, without branches, so that wide runs (the backdrop's half-transparent
+// layers) go several pixels at a time; a source pixel of opacity 0 leaves its target as it
+// was and one of 255 replaces it, exactly as blend() does. Target pixels are checked as they
+// are loaded, so the frame is read once; a group holding any that are not opaque goes one by
+// one through blend().
 template <bool Tint>
 void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
+  constexpr Paint P = Tint ? Paint::Tinted : Paint::Plain;
   int i = 0;
 #ifdef __SSE2__
   // Two pixels per register in 16-bit lanes; every intermediate stays below 65535.
@@ -71,6 +75,10 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
   for (; i + 4 <= n; i += 4) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alpha_lanes), alpha_lanes)) != 0xffff) {
+      for (int k = i; k < i + 4; ++k) put<P>(d[k], s[k], c, alpha);
+      continue;
+    }
     __m128i lo = two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
     __m128i hi = two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
     // The target stays fully opaque, as blend() leaves it.
@@ -78,52 +86,66 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
                      _mm_or_si128(_mm_packus_epi16(lo, hi), alpha_lanes));
   }
 #endif
-  for (; i < n; ++i) {
-    const unsigned a = div255(s[i].a * alpha + 127), inv = 255 - a;
-    unsigned r = s[i].r, g = s[i].g, b = s[i].b;
-    if constexpr (Tint) {
-      r = div255(r * c.r + 127), g = div255(g * c.g + 127), b = div255(b * c.b + 127);
-    }
-    d[i].r = std::uint8_t(div255(r * a + d[i].r * inv + 127));
-    d[i].g = std::uint8_t(div255(g * a + d[i].g * inv + 127));
-    d[i].b = std::uint8_t(div255(b * a + d[i].b * inv + 127));
-  }
+  for (; i < n; ++i) put<P>(d[i], s[i], c, alpha);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GLACIMO_AVX2 1
-// blend_over_opaque<false>, four pixels per register on processors that have the wider
-// registers: the same arithmetic, so the same pixels. Returns how many pixels it did.
-__attribute__((target("avx2"))) int plain_over_opaque_avx2(Pixel* d, const Pixel* s, int n,
-                                                           unsigned alpha) {
-  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+// blend_over_opaque, four pixels per register on processors that have the wider registers:
+// the same arithmetic and the same check of the target, so the same pixels. The last few
+// pixels of a run go through the same registers, loaded and stored under a mask, so that the
+// many short runs of a sparse overlay cost one step each instead of one per pixel.
+// div255 in every 16-bit lane.
+__attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <bool Tint>
+__attribute__((target("avx2"))) void over_opaque_avx2(Pixel* d, const Pixel* s, int n, Color c,
+                                                      unsigned alpha) {
+  constexpr Paint P = Tint ? Paint::Tinted : Paint::Plain;
+  const __m256i zero = _mm256_setzero_si256();
   const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
   const __m256i opacity = _mm256_set1_epi16(short(alpha));
+  const __m256i tint = _mm256_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
+                                         c.r, c.g, c.b, 255);
   const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int i = 0; i < n; i += 8) {
+    // All ones in the lanes of the run: every lane but at the run's end.
+    const __m256i in_run = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+    const bool whole = n - i >= 8;
+    const auto* sp = reinterpret_cast<const int*>(s + i);
+    auto* dp = reinterpret_cast<int*>(d + i);
+    const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp))
+                             : _mm256_maskload_epi32(sp, in_run);
+    const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
+                             : _mm256_maskload_epi32(dp, in_run);
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha_lanes), alpha_lanes);
+    if (_mm256_movemask_epi8(
+            _mm256_or_si256(opaque, _mm256_xor_si256(in_run, _mm256_set1_epi32(-1)))) != -1) {
+      for (int k = i; k < std::min(n, i + 8); ++k) put<P>(d[k], s[k], c, alpha);
+      continue;
+    }
     __m256i out[2];
     for (int k = 0; k < 2; ++k) {
-      const __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
+      __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
       const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
+      if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
       __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-      if (alpha != 255) {
-        const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half);
-        a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
-                              8);
-      }
+      if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
       const __m256i inv = _mm256_sub_epi16(k255, a);
-      const __m256i x = _mm256_add_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half);
-      out[k] =
-          _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+      out[k] = div255_avx2(_mm256_add_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                        _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes));
+    const __m256i px = _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes);
+    if (whole) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), px);
+    } else {
+      _mm256_maskstore_epi32(dp, in_run, px);
+    }
   }
-  return i;
 }
 
 bool has_avx2() {
@@ -132,25 +154,16 @@ bool has_avx2() {
 }
 #endif
 
-// A plain picture over opaque target pixels.
-void plain_over_opaque(Pixel* d, const Pixel* s, int n, unsigned alpha) {
-  int done = 0;
+// A picture over target pixels, the opaque ones several at a time.
+template <bool Tint>
+void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
 #ifdef GLACIMO_AVX2
-  if (n >= 8 && has_avx2()) done = plain_over_opaque_avx2(d, s, n, alpha);
-#endif
-  blend_over_opaque<false>(d + done, s + done, n - done, kWhite, alpha);
-}
-
-bool all_opaque(const Pixel* d, int n) {
-  std::uint32_t all = ~0u;
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t v;
-    std::memcpy(&v, d + i, sizeof v);
-    all &= v;
+  if (has_avx2()) {
+    over_opaque_avx2<Tint>(d, s, n, c, alpha);
+    return;
   }
-  Pixel p;
-  std::memcpy(static_cast<void*>(&p), &all, sizeof p);
-  return p.a == 255;
+#endif
+  blend_over_opaque<Tint>(d, s, n, c, alpha);
 }
 
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
@@ -172,14 +185,8 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
       for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
       return;
     }
-    if (all_opaque(d, n)) {
-      if (P == Paint::Plain) {
-        plain_over_opaque(d, s, n, b.alpha);
-      } else {
-        blend_over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
-      }
-      return;
-    }
+    over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+    return;
   }
   for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
 }
@@ -322,8 +329,9 @@ void map_back(Image& dst, const Blit& b, double c, double s) {
 
 template <Paint P>
 void run(Image& dst, const Blit& b) {
-  double c, s;
-  turn(b.angle, c, s);
+  double c = 1, s = 0;
+  // Nearly every sprite is drawn upright: no remainder of the angle to work out for those.
+  if (b.angle != 0) turn(b.angle, c, s);
   if (std::abs(b.xscale) == 1 && std::abs(b.yscale) == 1 && c == 1) {
     copy_rows<P>(dst, b);
   } else {

@@ -98,6 +98,17 @@ std::string pictures_folder() {
   return home + "/Pictures";
 }
 
+std::string user_folder(const char* kind, const char* usual) {
+  const char* home_env = std::getenv("HOME");
+  const std::string home = home_env != nullptr ? without_slash(home_env) : "";
+  const std::string named = without_slash(first_line_of("xdg-user-dir", kind));
+  if (!named.empty() && named[0] == '/' && named != home) return named;
+  if (home.empty()) return {};
+  std::error_code error;
+  const std::string there = home + "/" + usual;
+  return std::filesystem::is_directory(there, error) ? there : home;
+}
+
 std::string copy_picture(const std::string& source, const std::string& folder,
                          std::string_view stem) {
   if (folder.empty()) return {};

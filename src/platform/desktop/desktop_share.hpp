@@ -15,6 +15,10 @@ namespace glacimo {
 // $HOME/Pictures. Empty without a home folder.
 std::string pictures_folder();
 
+// Another of the player's folders the same way: `xdg-user-dir KIND` ("DOCUMENTS", "DOWNLOAD"),
+// else $HOME/<usual> when that is a folder, else the home folder itself. Empty without a home.
+std::string user_folder(const char* kind, const char* usual);
+
 // Copies the file at `source` into `folder` (made, with its parents, if missing) as
 // "<stem>-<n>.png" with the first n from 1 whose name is free; a name is claimed with O_EXCL,
 // so an older picture, or one another program makes meanwhile, is never written over.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/desktop/desktop_files.hpp"
+
 namespace glacimo {
 namespace {
 
@@ -274,6 +276,51 @@ std::string HeadlessPlatform::schedule_script(std::string_view script) {
   }
   for (auto& [frame, action] : parsed) schedule(frame, std::move(action));
   return {};
+}
+
+}  // namespace glacimo
+
+namespace glacimo {
+
+ShareResult HeadlessPlatform::save_outside_file(std::string_view stem, std::string_view contents) {
+  if (outside_folder_.empty()) {
+    saved_outside_.push_back({std::string(stem) + "-" + date_ + ".txt", std::string(contents)});
+    return {true, "Saved as " + saved_outside_.back().name + "."};
+  }
+  std::string why;
+  const std::string path = write_new_file(outside_folder_, stem, date_, contents, &why);
+  if (path.empty()) return {false, "Could not be saved (" + why + ")."};
+  saved_outside_.push_back({path, std::string(contents)});
+  return {true, "Your progress is saved as " + path + "."};
+}
+
+std::string HeadlessPlatform::newest_outside_file(std::string_view pattern) const {
+  if (outside_folder_.empty()) return {};
+  const std::string folders[] = {outside_folder_};
+  return newest_file(folders, pattern);
+}
+
+OutsideFile HeadlessPlatform::read_outside_file(const std::string& path,
+                                                std::size_t max_bytes) const {
+  return read_file_at(path, max_bytes);
+}
+
+bool HeadlessPlatform::pick_outside_file(std::size_t) {
+  if (file_picker_) ++pickers_opened_;
+  return file_picker_;
+}
+
+std::optional<OutsideFile> HeadlessPlatform::take_incoming_file(std::size_t max_bytes) {
+  if (incoming_.empty()) return std::nullopt;
+  Incoming in = std::move(incoming_.front());
+  incoming_.erase(incoming_.begin());
+  if (!in.picked) return read_file_at(in.name, max_bytes);
+  OutsideFile file{std::move(in.name), std::move(in.contents), {}, true};
+  if (file.contents.size() > max_bytes) {
+    file.contents.clear();
+    file.problem = "is larger than " + std::to_string(max_bytes >> 20) + " MB";
+  }
+  return file;
 }
 
 }  // namespace glacimo

@@ -66,6 +66,7 @@ class HeadlessPlatform : public Platform {
   Storage& storage() override { return storage_; }
   DeviceInfo device() const override { return device_; }
   std::uint64_t clock_seed() const override { return seed_; }
+  std::int64_t utc_day() const override { return utc_day_; }
   void set_fullscreen(bool on) override { fullscreen_ = on; }
   bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
   void lose_focus() { focus_lost_ = true; }  // as if the window lost the focus
@@ -74,6 +75,16 @@ class HeadlessPlatform : public Platform {
   // Records the request and answers with the fixed outcome below.
   ShareResult share(const std::string& title, const std::string& text,
                     const std::string& image_name) override;
+  // The player's own files: written into (and looked for in) the outside folder as on the
+  // desktop, under the fixed date below; without an outside folder a saved file is only kept.
+  ShareResult save_outside_file(std::string_view stem, std::string_view contents) override;
+  std::string newest_outside_file(std::string_view pattern) const override;
+  OutsideFile read_outside_file(const std::string& path, std::size_t max_bytes) const override;
+  // Opens no picker unless set_file_picker(true), as in the browser; the test then hands the
+  // chosen file in.
+  bool pick_outside_file(std::size_t max_bytes) override;
+  bool has_incoming_file() const override { return !incoming_.empty(); }
+  std::optional<OutsideFile> take_incoming_file(std::size_t max_bytes) override;
 
   // --- Scripted input, for the next poll() and after ---
   void press(Key k);
@@ -112,6 +123,22 @@ class HeadlessPlatform : public Platform {
   // device's own share dialog says nothing).
   void set_share_message(std::string message) { share_message_ = std::move(message); }
 
+  // --- The player's own files ---
+  void set_outside_folder(std::string folder) { outside_folder_ = std::move(folder); }
+  void set_date(std::string date) { date_ = std::move(date); }  // "YYYY-MM-DD"
+  void set_file_picker(bool there) { file_picker_ = there; }
+  int pickers_opened() const { return pickers_opened_; }
+  // A file arriving as if dropped on the window (read from `path` when the game takes it), or
+  // with its contents as a picker hands them over.
+  void drop_file(std::string path) { incoming_.push_back({std::move(path), false, {}}); }
+  void hand_file(std::string name, std::string contents) {
+    incoming_.push_back({std::move(name), true, std::move(contents)});
+  }
+  struct SavedOutside {
+    std::string name, contents;
+  };
+  const std::vector<SavedOutside>& saved_outside() const { return saved_outside_; }
+
   // --- The audio sink ---
   AudioSource* mixer() const { return mixer_; }
   const AudioStats& audio() const { return audio_; }
@@ -122,6 +149,7 @@ class HeadlessPlatform : public Platform {
   void set_mobile(bool mobile) { device_.mobile = mobile; }
   void set_month(int month);  // 1..12
   void set_clock_seed(std::uint64_t seed) { seed_ = seed; }
+  void set_utc_day(std::int64_t day) { utc_day_ = day; }  // days since 1970-01-01
 
   // The storage folder (a temporary one unless a folder was given).
   const std::string& storage_folder() const { return storage_.folder(); }
@@ -156,12 +184,24 @@ class HeadlessPlatform : public Platform {
 
   DeviceInfo device_;
   std::uint64_t seed_ = 1;
+  std::int64_t utc_day_ = 20811;  // 2026-12-24, a fixed day for the tests' daily shafts
   bool fullscreen_ = false, screen_kept_on_ = false, requests_succeed_ = true;
   std::string last_url_;
   int urls_opened_ = 0;
   std::optional<ShareRequest> last_share_;
   std::string share_message_;
   bool focus_lost_ = false;
+
+  std::string outside_folder_, date_ = "2024-05-01";
+  bool file_picker_ = false;
+  int pickers_opened_ = 0;
+  struct Incoming {
+    std::string name;  // a path for a dropped file
+    bool picked;
+    std::string contents;
+  };
+  std::vector<Incoming> incoming_;
+  std::vector<SavedOutside> saved_outside_;
 };
 
 }  // namespace glacimo

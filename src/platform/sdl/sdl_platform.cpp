@@ -1,5 +1,5 @@
-// The desktop backend: SDL's window, renderer, audio device and events behind the Platform
-// interface, and the frame loop that drives the engine at 60 steps a second.
+// The desktop backend: SDL's window, its surface or a renderer, audio device and events behind the
+// Platform interface, and the frame loop that drives the engine at 60 steps a second.
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <SDL.h>
@@ -11,7 +11,9 @@
 #include <ctime>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "platform/desktop/desktop_files.hpp"
 #include "platform/desktop/desktop_loop.hpp"
 #include "platform/desktop/desktop_share.hpp"
 #include "platform/desktop/open_url.hpp"
@@ -65,6 +67,10 @@ struct SdlPlatform::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texture_w = 0, texture_h = 0;
+  // Without a renderer the frame goes to the window's own surface: the picture is drawn in
+  // software anyway, and no graphics driver is started for the one scaled copy.
+  bool on_surface = false;
+  SDL_Surface* frame_surface = nullptr;  // the frame's pixels as SDL sees them, not owned
   int view_size_w = 0, view_size_h = 0;  // the game's view, from the options
   int view_w = 0, view_h = 0;            // the last presented frame's size
   Letterbox box;
@@ -74,6 +80,7 @@ struct SdlPlatform::Impl {
   SDL_Rect windowed{};           // the window's place and size before full screen
   bool quit = false;
   bool focus_lost = false;
+  std::vector<std::string> dropped;  // paths of files dropped on the window, oldest first
   SdlInput input;
 
   SDL_AudioDeviceID audio = 0;
@@ -84,10 +91,50 @@ struct SdlPlatform::Impl {
 
   ~Impl() {
     if (audio != 0) SDL_CloseAudioDevice(audio);
+    if (frame_surface != nullptr) SDL_FreeSurface(frame_surface);
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
+  }
+
+  // A renderer when one is asked for by name (SDL_RENDER_DRIVER=opengl, for vsync on a
+  // graphics card); otherwise the window's surface. Starting OpenGL took most of start-up and
+  // a third of the game's memory on machines that draw it in software.
+  void create_presenter() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver == nullptr || *driver == '\0') {
+      // SDL would back the surface with a renderer of its own; the system's shared-memory
+      // images are what is wanted here.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (SDL_GetWindowSurface(window) != nullptr) {
+        on_surface = true;
+        return;
+      }
+      std::fprintf(stderr, "glacimo: no window surface (%s), trying a renderer\n", SDL_GetError());
+    }
+    create_renderer();
+    if (!ensure_texture(view_size_w, view_size_h))
+      throw SdlError(std::string("no texture: ") + SDL_GetError());
+  }
+
+  // Shows the frame scaled by the letterbox on the window's surface, the border around it.
+  void present_on_surface(const Image& frame) {
+    SDL_Surface* win = SDL_GetWindowSurface(window);  // anew after a resize
+    if (win == nullptr) return;
+    if (frame_surface == nullptr || frame_surface->pixels != frame.data() ||
+        frame_surface->w != frame.width() || frame_surface->h != frame.height()) {
+      if (frame_surface != nullptr) SDL_FreeSurface(frame_surface);
+      frame_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<Pixel*>(frame.data()), frame.width(), frame.height(), 32,
+          frame.width() * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32);
+      if (frame_surface == nullptr) return;
+      SDL_SetSurfaceBlendMode(frame_surface, SDL_BLENDMODE_NONE);  // the frame is opaque
+    }
+    SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, kBorder.r, kBorder.g, kBorder.b));
+    SDL_Rect dst{box.x, box.y, box.width, box.height};
+    SDL_BlitScaled(frame_surface, nullptr, win, &dst);  // nearest neighbour
+    SDL_UpdateWindowSurface(window);
   }
 
   void create_renderer() {
@@ -125,7 +172,13 @@ struct SdlPlatform::Impl {
   // The picture's place for the window as it is now, also told to the input.
   void update_geometry() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
-    if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) SDL_GetWindowSize(window, &dw, &dh);
+    if (on_surface) {
+      SDL_Surface* win = SDL_GetWindowSurface(window);
+      if (win != nullptr) dw = win->w, dh = win->h;
+      if (win == nullptr) SDL_GetWindowSize(window, &dw, &dh);
+    } else if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) {
+      SDL_GetWindowSize(window, &dw, &dh);
+    }
     SDL_GetWindowSize(window, &ww, &wh);
     box = fit_letterbox(dw, dh, view_w, view_h);
     input.set_geometry(box, ww, wh, dw, dh);
@@ -204,6 +257,12 @@ struct SdlPlatform::Impl {
       case SDL_KEYUP:
         if (window_key(e.key)) return;
         break;
+      case SDL_DROPFILE:
+        if (e.drop.file != nullptr) {
+          dropped.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        return;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The graphics device lost its textures; the next present makes the frame's anew.
@@ -269,6 +328,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Imp
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlError(std::string("SDL could not start: ") + SDL_GetError());
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);  // a progress file dropped on the window imports
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "glacimo: no game controllers (%s)\n", SDL_GetError());
 
@@ -284,9 +344,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) : impl_(std::make_unique<Imp
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) throw SdlError(std::string("no window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.window, s.view_size_w, s.view_size_h);
-  s.create_renderer();
-  if (!s.ensure_texture(s.view_size_w, s.view_size_h))
-    throw SdlError(std::string("no texture: ") + SDL_GetError());
+  s.create_presenter();
   s.update_geometry();
 
   s.storage = std::make_unique<FolderStorage>(
@@ -309,14 +367,18 @@ void SdlPlatform::present(const Image& frame) {
   s.view_w = frame.width();
   s.view_h = frame.height();
   s.update_geometry();  // cheap, and follows a move to a screen of another pixel density
-  SDL_SetRenderDrawColor(s.renderer, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
-  SDL_RenderClear(s.renderer);
-  if (s.ensure_texture(frame.width(), frame.height())) {
-    SDL_UpdateTexture(s.texture, nullptr, frame.data(), frame.width() * int(sizeof(Pixel)));
-    const SDL_Rect dst{s.box.x, s.box.y, s.box.width, s.box.height};
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+  if (s.on_surface) {
+    s.present_on_surface(frame);
+  } else {
+    SDL_SetRenderDrawColor(s.renderer, kBorder.r, kBorder.g, kBorder.b, kBorder.a);
+    SDL_RenderClear(s.renderer);
+    if (s.ensure_texture(frame.width(), frame.height())) {
+      SDL_UpdateTexture(s.texture, nullptr, frame.data(), frame.width() * int(sizeof(Pixel)));
+      const SDL_Rect dst{s.box.x, s.box.y, s.box.width, s.box.height};
+      SDL_RenderCopy(s.renderer, s.texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(s.renderer);
   }
-  SDL_RenderPresent(s.renderer);
   if (s.options.time_first_frame_from) {
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - *s.options.time_first_frame_from;
@@ -379,6 +441,28 @@ ShareResult SdlPlatform::share(const std::string&, const std::string& text,
                           stats ? "glacimo-stats" : "glacimo-score", [](const std::string& t) {
                             return SDL_SetClipboardText(t.c_str()) == 0;
                           });
+}
+
+ShareResult SdlPlatform::save_outside_file(std::string_view stem, std::string_view contents) {
+  return save_to_documents(stem, contents);
+}
+
+std::string SdlPlatform::newest_outside_file(std::string_view pattern) const {
+  return newest_in_documents_or_downloads(pattern);
+}
+
+OutsideFile SdlPlatform::read_outside_file(const std::string& path, std::size_t max_bytes) const {
+  return read_file_at(path, max_bytes);
+}
+
+bool SdlPlatform::has_incoming_file() const { return !impl_->dropped.empty(); }
+
+std::optional<OutsideFile> SdlPlatform::take_incoming_file(std::size_t max_bytes) {
+  std::vector<std::string>& dropped = impl_->dropped;
+  if (dropped.empty()) return std::nullopt;
+  const std::string path = std::move(dropped.front());
+  dropped.erase(dropped.begin());
+  return read_file_at(path, max_bytes);
 }
 
 void SdlPlatform::set_icon(const Image& icon) {

@@ -60,6 +60,13 @@ class SdlPlatform final : public Platform {
   // player's pictures folder (platform/desktop/desktop_share.hpp).
   ShareResult share(const std::string& title, const std::string& text,
                     const std::string& image_name) override;
+  // A progress file goes into the documents folder and comes from there or the downloads, or
+  // from a file dropped on the window (platform/desktop/desktop_files.hpp).
+  ShareResult save_outside_file(std::string_view stem, std::string_view contents) override;
+  std::string newest_outside_file(std::string_view pattern) const override;
+  OutsideFile read_outside_file(const std::string& path, std::size_t max_bytes) const override;
+  bool has_incoming_file() const override;
+  std::optional<OutsideFile> take_incoming_file(std::size_t max_bytes) override;
 
   // The frame loop: polls, runs the due steps (60 a second, at most 5 to catch up after a
   // stall), presents, and rests the CPU between frames. Returns 0 when the window closes

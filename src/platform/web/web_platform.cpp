@@ -35,16 +35,21 @@ EM_JS(void, js_init_canvas, (), {
   Module.glacimoImage = null;
 });
 
+// The frame goes to the canvas straight from the game's memory: the ImageData is a view of
+// it, made again only when the frame moves or the memory grows. The page's CSS scales the
+// view-sized canvas up, unsmoothed.
 EM_JS(void, js_present, (const void* pixels, int w, int h), {
   var c = Module.glacimoCanvas;
   if (c.width != w || c.height != h) {
     c.width = w;
     c.height = h;
-    Module.glacimoImage = null;
   }
   var img = Module.glacimoImage;
-  if (!img) img = Module.glacimoImage = Module.glacimoCtx.createImageData(w, h);
-  img.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+  if (!img || img.width != w || img.height != h || img.data.buffer !== HEAPU8.buffer ||
+      img.data.byteOffset != pixels) {
+    img = Module.glacimoImage =
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+  }
   Module.glacimoCtx.putImageData(img, 0, 0);
 });
 
@@ -68,6 +73,7 @@ EM_JS(int, js_touch_device, (),
 
 EM_JS(int, js_month, (), { return new Date().getMonth() + 1; });
 EM_JS(double, js_now_ms, (), { return Date.now(); });
+EM_JS(double, js_utc_day, (), { return Math.floor(Date.now() / 86400000); });
 
 // The device's tilt along the screen's x axis as the game reads it: -1 (tipped fully left)
 // .. 1, the sine of the angle, as an accelerometer would give it. The angle the page reports
@@ -510,6 +516,8 @@ DeviceInfo WebPlatform::device() const {
   d.month = std::clamp(js_month(), 1, 12);
   return d;
 }
+
+std::int64_t WebPlatform::utc_day() const { return std::int64_t(js_utc_day()); }
 
 std::uint64_t WebPlatform::clock_seed() const {
   // The wall clock and the page's fine clock, mixed (splitmix64's finaliser).

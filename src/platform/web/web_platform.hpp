@@ -31,6 +31,8 @@ class WebPlatform final : public Platform {
   // mobile on touch screens; the month from the browser's local calendar.
   DeviceInfo device() const override;
   std::uint64_t clock_seed() const override;
+  // The day from the browser's Date, in UTC.
+  std::int64_t utc_day() const override;
   // True once after the page was hidden or lost the focus.
   bool take_focus_lost() override;
   // Browsers grant full screen only just after a tap: a request that comes too late is
@@ -43,6 +45,13 @@ class WebPlatform final : public Platform {
   // text copied to the clipboard and the picture downloaded, and the message says so.
   ShareResult share(const std::string& title, const std::string& text,
                     const std::string& image_name) override;
+
+  // A progress file goes out as a download and comes in through the file picker
+  // (web_files.cpp).
+  ShareResult save_outside_file(std::string_view stem, std::string_view contents) override;
+  bool pick_outside_file(std::size_t max_bytes) override;
+  bool has_incoming_file() const override;
+  std::optional<OutsideFile> take_incoming_file(std::size_t max_bytes) override;
 
   // Hands the game to the browser's animation frames and returns at once.
   void run(SteppedGame& game);

@@ -36,6 +36,10 @@ class WebStorage final : public FolderStorage {
   // a second tab must not save.
   bool hold_folder() override;
   bool holds_folder() const override;
+  // A page has no threads for the folder's writer: every write of a batch goes at once.
+  void begin_batch() override {}
+  void end_batch() override {}
+  bool settle() override { return true; }
 };
 
 }  // namespace glacimo

@@ -33,7 +33,11 @@ void objPlayer::on_destroy() {
 
   // The screenshot of the run, while the penguin is still in the picture and before the run
   // is booked (its name counts the games before this one).
-  if (lv != nullptr) take_screenshot(gm, x, y);
+  // A replay takes none (taking one clears the old pictures) but draws as its run did.
+  if (lv != nullptr && gm.run_kind == RunKind::Replay)
+    gm.random().irandom(100);
+  else if (lv != nullptr)
+    take_screenshot(gm, x, y);
 
   // Its companions and the pause button go with it.
   auto remove = [](Entity& e) { e.destroy(); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/det_math.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/world.hpp"
 #include "frame/easing.hpp"
@@ -235,7 +236,7 @@ void objPlayer::push_debris() {
   const double cx = x, cy = y - kMiddleUp;
   world().each<objSolidPiece>([&](objSolidPiece& p) {
     const double dx = p.x - cx, dy = p.y - cy;
-    const double d = std::hypot(dx, dy);
+    const double d = det::hypot(dx, dy);
     if (d > kDebrisPushReach) return;
     p.hspeed += dx == 0 && dy == 0 ? 0 : dx / d * (d / kDebrisPushReach) * kDebrisPush;
     p.vspeed += dx == 0 && dy == 0 ? 0 : dy / d * (d / kDebrisPushReach) * kDebrisPush;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/asset_bundle.hpp"
@@ -372,6 +374,27 @@ TEST(BundledAudio, TheGameKeepsEveryPieceIn16BitsAsTheSynthesizerMadeIt) {
       worst = std::max(worst, std::abs(kept->pcm[i] / 32767.0f - made.samples[i]));
     EXPECT_LE(worst, 0.5f / 32767 + 1e-7f) << made.name;
   }
+}
+
+// A tool that plays one episode makes only the pieces it looks up; the rest stay unmade until
+// someone waits for all of them.
+TEST(BundledAudio, OnlyThePiecesLookedUpAreMadeWhenSoAsked) {
+  Assets assets;
+  assets.load_bundled(MusicRendering::kWhenLookedUp);
+  const SoundBuffer* played = assets.find_music("mus_castle");
+  ASSERT_NE(played, nullptr);
+  for (int i = 0; i < 20000 && !played->ready(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(played->ready());
+  EXPECT_FALSE(played->pcm.empty());
+  // Time enough to have made another piece, had it been rendering ahead.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const SoundBuffer* other = assets.find_music("mus_menu");
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->ready());
+  assets.wait_for_music();
+  EXPECT_TRUE(other->ready());
+  EXPECT_FALSE(other->pcm.empty());
 }
 
 }  // namespace

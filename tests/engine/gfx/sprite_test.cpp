@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/gfx/canvas.hpp"
+#include "engine/gfx/raster.hpp"
 #include "support/pixel_art.hpp"
 
 namespace glacimo {
@@ -221,6 +222,72 @@ INSTANTIATE_TEST_SUITE_P(
               {128, 128, 128, 255}},
         Shade{"FlatLeavesTransparentPixels", kClear, {}, true, kWhite, kBlackPx, kBlackPx}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Wide runs are blended several pixels at a time over opaque targets: they must give exactly
+// what blending pixel by pixel gives, for every run length (the masked last pixels), over a
+// target that mixes opaque, half-transparent and clear pixels, with and without a run table.
+struct WideRun {
+  const char* name;
+  Color tint;
+  double alpha;
+  bool with_spans;
+};
+
+class SpriteWideRun : public testing::TestWithParam<WideRun> {};
+
+TEST_P(SpriteWideRun, MatchesPixelByPixelBlending) {
+  const WideRun& p = GetParam();
+  constexpr int kW = 41, kH = 24;
+  std::uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, std::uint8_t(seed >> 24); };
+  for (int len = 1; len <= kW; len += (len < 20 ? 1 : 7)) {
+    Sprite s;
+    Image pic(len, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < len; ++x) {
+        // Rows alternate opaque runs, half-transparent pixels and holes.
+        const std::uint8_t a = (x + y) % 5 == 0 ? 0 : (y % 3 == 0 ? 255 : next());
+        pic.at(x, y) = {next(), next(), next(), a};
+      }
+    s.frames.push_back(pic);
+    if (p.with_spans) s.spans.emplace_back(s.frames[0]);
+    Canvas c(kW + 4, kH);
+    Image expected(kW + 4, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW + 4; ++x) {
+        // Most rows fully opaque (the frame), every fourth one a see-through offscreen image.
+        const std::uint8_t a = y % 4 == 3 ? next() : (x == 17 && y % 4 == 1 ? 200 : 255);
+        c.frame().at(x, y) = expected.at(x, y) = {next(), next(), next(), a};
+      }
+    const unsigned opacity = raster::opacity255(p.alpha);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < len; ++x) {
+        const Pixel src = s.frames[0].at(x, y);
+        if (src.a == 0) continue;
+        const unsigned a = opacity == 255 ? src.a : raster::mul255(src.a, opacity);
+        raster::blend(expected.at(x + 2, y), raster::mul255(src.r, p.tint.r),
+                      raster::mul255(src.g, p.tint.g), raster::mul255(src.b, p.tint.b), a);
+      }
+    SpriteStyle st;
+    st.tint = p.tint, st.alpha = p.alpha;
+    c.draw_sprite(s, 2, 0, st);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW + 4; ++x) {
+        const Pixel got = c.frame().at(x, y), want = expected.at(x, y);
+        ASSERT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}),
+                  (std::vector<int>{want.r, want.g, want.b, want.a}))
+            << "run of " << len << ", pixel " << x << "," << y;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, SpriteWideRun,
+                         testing::Values(WideRun{"Plain", kWhite, 1, true},
+                                         WideRun{"PlainNoTable", kWhite, 1, false},
+                                         WideRun{"SeeThrough", kWhite, 0.4, true},
+                                         WideRun{"Tinted", {69, 40, 60}, 1, true},
+                                         WideRun{"TintedSeeThrough", {222, 238, 214}, 0.17, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasSprite, FlatSilhouetteFollowsTheTransform) {
   Sprite s = test::sprite_of({{"RGB", "Y.."}}, 1, 1);

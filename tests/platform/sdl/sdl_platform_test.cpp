@@ -88,9 +88,22 @@ class SdlPlatformTest : public testing::Test {
     e.window.event = what;
     SDL_PushEvent(&e);
   }
-  // The window's pixels after presenting a frame.
+  // The window's pixels after presenting a frame: read from its renderer if it has one, or
+  // from its surface.
   std::vector<Uint32> read_window(int& w, int& h) {
     SDL_Renderer* r = SDL_GetRenderer(platform_->sdl_window());
+    if (r == nullptr) {
+      SDL_Surface* win = SDL_GetWindowSurface(platform_->sdl_window());
+      EXPECT_NE(win, nullptr) << SDL_GetError();
+      if (win == nullptr) return {};
+      w = win->w, h = win->h;
+      std::vector<Uint32> px(size_t(w) * size_t(h));
+      EXPECT_EQ(SDL_ConvertPixels(w, h, win->format->format, win->pixels, win->pitch,
+                                  SDL_PIXELFORMAT_RGBA8888, px.data(), w * 4),
+                0)
+          << SDL_GetError();
+      return px;
+    }
     SDL_GetRendererOutputSize(r, &w, &h);
     std::vector<Uint32> px(size_t(w) * size_t(h));
     EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA8888, px.data(), w * 4), 0)
