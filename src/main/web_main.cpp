@@ -35,10 +35,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
   return p != nullptr ? p->x : std::nan("");
 }
 
-<<<<<<< HEAD
 extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_steps() {
   return g_game != nullptr ? double(g_game->frame()) : 0;
-=======
+}
+
 // Plays `frames` steps at once, as if that much time had gone by with no new touch: the tests
 // pass the logo this way instead of waiting six seconds for it on every page.
 extern "C" EMSCRIPTEN_KEEPALIVE void glacimo_web_fast_forward(int frames) {
@@ -46,7 +46,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void glacimo_web_fast_forward(int frames) {
     glacimo::clear_edges(g_game->input());
     g_game->step_frame();
   }
->>>>>>> main
 }
 
 int main() {
