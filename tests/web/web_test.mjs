@@ -561,6 +561,8 @@ test('the assist screen slows a run to 70 % in the browser too, and keeps the ch
   if (!(menu > 50 && menu < 66)) throw new Error(`the menu ran ${menu.toFixed(1)} steps a second`);
   if (!(Math.abs(run / menu - 0.7) < 0.08))
     throw new Error(`the run ran ${run.toFixed(1)} steps a second against the menu's ${menu.toFixed(1)}`);
+});
+
 test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps its bests', async () => {
   // The page's clock moved to noon UTC of another day than today's (it goes on ticking).
   const day = 22782;  // 2032-05-17
