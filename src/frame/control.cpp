@@ -7,6 +7,7 @@
 #include "frame/episodes.hpp"
 #include "frame/game.hpp"
 #include "frame/icon_buttons.hpp"
+#include "frame/options_file.hpp"
 #include "frame/pause.hpp"
 #include "frame/widgets.hpp"
 #include "persistence/objectives_record.hpp"
@@ -44,6 +45,7 @@ constexpr BackRule kBackKeyTable[] = {
     {"shop", BackAction::PressButtons, &objBackButton::static_kind},
     {"about", BackAction::PressButtons, &objBackButton::static_kind},
     {"options", BackAction::PressButtons, &objBackButton::static_kind},
+    {"assist", BackAction::PressButtons, &objBackButton::static_kind},
     {"statistics", BackAction::PressButtons, &objBackButton::static_kind},
     {"credits", BackAction::PressButtons, &objBackButton::static_kind},
     {"controlselect", BackAction::EndGame},
@@ -121,6 +123,9 @@ void objControl::on_create() {
     s.buttonFont = g.assets().find_font("button");
     s.menuFont = g.assets().find_font("menu");
   }
+
+  // The assist options, in a file of their own.
+  if (g.has_platform()) load_options(g);
 
   // 10. Drawing defaults: centred text, white.
   g.canvas().reset_draw_state();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/engine.hpp"
+#include "frame/assist.hpp"
 #include "frame/focus.hpp"
 #include "frame/global_state.hpp"
 #include "persistence/objectives_record.hpp"
@@ -80,13 +81,18 @@ class Game : public Engine {
   // so that time spent on the menu never changes the shaft a seed lays out.
   Random objective_random;
   PlayerOptions options;
-  RunPlan next_run;                   // taken and cleared as the next run starts
+  AssistRecord assist;       // the options file's own keeping: the assisted runs, other lines
+  SoftFlashes soft_flashes;  // what the softened flashes showed last
+  RunPlan next_run;          // taken and cleared as the next run starts
   RunKind run_kind = RunKind::Plain;  // the current (or last) run's kind
   Random::State run_start{};          // the stream's state as that run began
   // The window lost the focus this frame (the run pauses): taken from the platform as the
   // frame begins, so that a replay can play it back.
   bool focus_lost = false;
   std::shared_ptr<ReplayDeck> replay_deck;
+
+  // The runs play their fixed steps at the chosen game speed; every other screen at full pace.
+  int steps_per_second() const override;
 
  protected:
   void begin_frame() override {

@@ -19,7 +19,7 @@ glacimo::Game* g_game = nullptr;
 }
 
 // What the page's tests ask of the game between frames: the screen showing, whether a
-// message or a question waits for an answer, and where the penguin is.
+// message or a question waits for an answer, where the penguin is, and how many steps ran.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glacimo_web_screen() {
   return g_game != nullptr ? g_game->world().screen().c_str() : "";
 }
@@ -33,6 +33,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
   const glacimo::objPlayer* p =
       g_game != nullptr ? g_game->world().first<glacimo::objPlayer>() : nullptr;
   return p != nullptr ? p->x : std::nan("");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_steps() {
+  return g_game != nullptr ? double(g_game->frame()) : 0;
 }
 
 // Plays `frames` steps at once, as if that much time had gone by with no new touch: the tests

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/world.hpp"
+#include "frame/assist.hpp"
 #include "frame/game.hpp"
 #include "objectives/objective.hpp"
 #include "persistence/objectives_record.hpp"
@@ -50,6 +51,7 @@ void objGameover::on_create() {
   s.totaldeaths += L.deaths;
   s.lastscore = L.points;
   s.lastdistance = L.distance;
+  book_assisted_run(g);  // a run played slower is marked in the statistics
 
   // The distances that run to the end of the run.
   if (L.demon) L.demondistance = L.distance - L.penguindistance;

@@ -5,6 +5,7 @@
 
 #include "frame/control.hpp"
 #include "frame/game.hpp"
+#include "frame/options_file.hpp"
 #include "frame/sliders.hpp"
 #include "frame/tickboxes.hpp"
 #include "persistence/daily_record.hpp"
@@ -50,9 +51,8 @@ constexpr CarriedKind kCarried[] = {
     {"stats4.vkd", "record", "records", &upgrades_ok<4>},
     {"obj4.vkd", "record", "records", &objectives_ok<4>},
     // ---- The additions' files. -------------------------------------------------------------
-    // CHECKERS TO COME: each file's own checker (`<name>_file_is_valid(contents, why)` of the
-    // module that writes it) takes the place of nullptr here; until then they go as they are.
-    {"options.txt", "options file", "options files", nullptr},
+    // Each checked by its own checker, from the module that writes it.
+    {"options.txt", "options file", "options files", &options_file_is_valid},
     {"daily.txt", "daily best file", "daily best files", &daily_file_is_valid},
     {"ghost1.txt", "ghost", "ghosts", &ghost_file_is_valid},
     {"ghost2.txt", "ghost", "ghosts", &ghost_file_is_valid},
@@ -128,7 +128,7 @@ void load_imported_progress(Game& game) {
   if (control == nullptr) return;
   control->load_saved_progress();
   if (game.state.lvl >= 1 && game.state.lvl <= 4) control->loadEpisode();
-  // LOADS TO COME: the assist options read their file again here, as their start-up does.
+  if (game.has_platform()) load_options(game);  // the assist options, as at start-up
   // The daily bests, the ghosts and the replays are read when needed; the replays' scores
   // known from the old files are forgotten.
   forget_kept_replays(game);

@@ -10,6 +10,7 @@
 #include "run/level.hpp"
 #include "run/replay.hpp"
 #include "screens/about.hpp"
+#include "screens/assist.hpp"
 #include "screens/credits.hpp"
 #include "screens/introduction.hpp"
 #include "screens/levelselect.hpp"
@@ -56,6 +57,7 @@ void add_game_screens(Game& game) {
   world.add_screen({"about", {start<objAbout>()}});
   world.add_screen({"statistics", {start<objStats>()}});
   world.add_screen({"credits", {start<objCredits>()}});
+  world.add_screen({"assist", {start<objAssist>()}});
   // Where a run leads, and the choices before the first.
   world.add_screen({"newtopscore", {start<objNewTop>()}});
   world.add_screen({"levelselect", {start<objLevelSelect>()}});

@@ -10,6 +10,7 @@
 #include "persistence/objectives_record.hpp"
 #include "persistence/stats_record.hpp"
 #include "persistence/upgrade_record.hpp"
+#include "screens/assist.hpp"
 #include "screens/moving.hpp"
 
 namespace glacimo {
@@ -33,6 +34,8 @@ void objSettings::on_create() {
   World& w = world();
   const View& v = w.view;
   double y = v.y + v.height / 3 - kFirstRowAbove;
+  // ASSIST heads the screen, in the free row over the volumes.
+  w.create<objAssistButton>(v.x + v.width / 2, y - kRowGap);
   for (const Row& row : kRows) {
     const double x = v.x + v.width / 2 + (row.right_of_centre ? kTickBoxRight : 0);
     w.create_kind(row.kind(), x, y);

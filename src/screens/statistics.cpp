@@ -13,6 +13,10 @@ namespace glacimo {
 
 namespace {
 constexpr Color kValueColour{255, 255, 0};
+constexpr Color kAssistedColour{242, 150, 48};
+constexpr double kMarkGap = 5;   // between a mark and its row's value
+constexpr double kMarkDown = 1;  // the small font's capitals sit on the row's baseline
+constexpr int kBestScoreRow = 0, kGamesPlayedRow = 2;
 
 // A figure as a whole number; one no count could reach (an edited file's) shows as 0 rather
 // than overflowing.
@@ -34,6 +38,7 @@ void objStats::on_create() {
             std::to_string(whole(s.totalgames)), format_time(whole(s.totaltime)),
             std::to_string(whole(s.totalkills)), std::to_string(whole(s.totaldistance)) + "m"};
   pos = kStartMargin;
+  fill_assisted_marks();
   const View& v = world().view;
   // On this screen the share icon shares the statistics.
   world().create<objShareButtonIcon>(v.x + kShareX, v.bottom() - kBackAbove);
@@ -74,7 +79,40 @@ void objStats::on_draw(Canvas& canvas) {
     canvas.set_colour(kValueColour);
     canvas.draw_text(v.right() - pos, y, values[size_t(i)]);
   }
+  draw_assisted_marks(canvas);
   canvas.set_font(previous);
+}
+
+void objStats::draw_assisted_marks(Canvas& canvas) {
+  // Beside the best score when a slower game speed set it, and beside the games played the
+  // runs played slower: small, left of the row's value.
+  if (assisted_best.empty() && assisted_runs.empty()) return;
+  const GlobalState& s = game(*this).state;
+  const View& v = world().view;
+  DrawStateGuard keep(canvas);
+  canvas.set_halign(HAlign::Right);
+  auto mark = [&](int row, const std::string& text) {
+    if (text.empty()) return;
+    canvas.set_font(s.buttonFont);
+    const double x = v.right() - pos - canvas.text_width(values[size_t(row)]) - kMarkGap;
+    const double y = v.y + kFirstRowY + kRowGap * row + kMarkDown;
+    canvas.set_font(s.menuFont);
+    canvas.set_colour(kInk);
+    canvas.draw_text(x, y + 1, text);
+    canvas.set_colour(kAssistedColour);
+    canvas.draw_text(x, y, text);
+  };
+  mark(kBestScoreRow, assisted_best);
+  mark(kGamesPlayedRow, assisted_runs);
+}
+
+void objStats::fill_assisted_marks() {
+  const Game& g = game(*this);
+  const int lvl = g.state.lvl;
+  if (lvl < 1 || lvl > 4) return;
+  if (g.assist.best_assisted[size_t(lvl)]) assisted_best = "ASSISTED";
+  const int runs = g.assist.assisted_runs[size_t(lvl)];
+  if (runs > 0) assisted_runs = std::to_string(runs) + " ASSISTED";
 }
 
 }  // namespace glacimo

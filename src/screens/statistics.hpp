@@ -24,10 +24,17 @@ class objStats : public objScreenFrame {
   // Filled once when the screen opens, from the statistics as they are then.
   std::array<std::string, kRows> names, values;
   double pos = kStartMargin;  // the rows' margin from each edge
+  // The marks of the runs played at a slower game speed ("" for none), shown under the best
+  // score and the games played.
+  std::string assisted_best, assisted_runs;
 
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
+
+ private:
+  void fill_assisted_marks();
+  void draw_assisted_marks(Canvas& canvas);
 };
 
 // "WATCH": plays the episode's replay, or says why it cannot.

@@ -288,7 +288,11 @@ void objHalloweenDetail::on_timer(int n) {
   }
 }
 
-void objHalloweenDetail::on_draw(Canvas& canvas) { draw_banner_text(canvas, *this, str, c); }
+void objHalloweenDetail::on_draw(Canvas& canvas) {
+  // With fewer flashes the banner stays red.
+  const bool steady = game().options.fewer_flashes;
+  draw_banner_text(canvas, *this, str, steady ? kHalloweenRed : c);
+}
 
 void objSnowDetail::on_create() {
   objEpisodeDetail::on_create();

@@ -13,8 +13,21 @@ void objFlash::on_end_step() {
 
 void objFlash::on_draw(Canvas& canvas) {
   const View& v = world().view;
-  canvas.draw_rect(v.left(), v.top(), v.right() - 1, v.bottom() - 1, image_blend,
-                   std::min(image_alpha, 1.0));
+  double alpha = std::min(image_alpha, 1.0);
+  Color colour = image_blend;
+  Game& g = game(*this);
+  if (g.options.fewer_flashes) {
+    // One soft veil for all the flashes of the frame, in the strongest one's colour.
+    double strongest = 0;
+    world().each<objFlash>([&](const objFlash& f) {
+      if (f.image_alpha <= strongest) return;
+      strongest = std::min(f.image_alpha, 1.0);
+      colour = f.image_blend;
+    });
+    alpha = soft_flash_alpha(g, strongest);
+    if (alpha <= 0) return;
+  }
+  canvas.draw_rect(v.left(), v.top(), v.right() - 1, v.bottom() - 1, colour, alpha);
   canvas.set_colour(kWhite);
   canvas.set_alpha(1);
 }

@@ -298,6 +298,7 @@ TEST(MovingSaves, ADamagedExportChangesNothingAndSaysWhy) {
        "part of opt.vkd cannot be used"},
       {"a damaged ghost of the daily shaft", with("ghost2.txt", "not a ghost"), "ghost2.txt"},
       {"a damaged daily best file", with("daily.txt", "day=yesterday"), "daily.txt"},
+      {"a damaged options file", with("options.txt", "game_speed=50\n"), "options.txt"},
       {"a name outside the folder", with("../x", "escaped"),
        "not part of the game's progress (../x)"},
       {"a name not in the table", with("notes.txt", "hi"), "(notes.txt)"},

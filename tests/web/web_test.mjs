@@ -522,6 +522,47 @@ test('a second tab reads the saves but leaves them alone; a browser that keeps n
   await broken.close();
 });
 
+test('the assist screen slows a run to 70 % in the browser too, and keeps the choice', async () => {
+  const { context, game } = await newGame(phone, 'assist');
+  await playOneRun(game, true);
+  // Fixed steps a second, measured over the page's own frames for a while.
+  const rate = async () => {
+    const steps = () => game.page.evaluate(() => [Module._glacimo_web_steps(), performance.now()]);
+    const [s0, t0] = await steps();
+    await game.page.waitForTimeout(3000);
+    const [s1, t1] = await steps();
+    return ((s1 - s0) * 1000) / (t1 - t0);
+  };
+  const menu = await rate();
+  await game.tap(30, 278);  // the settings icon
+  await game.waitScreen('options', 5);
+  await game.page.waitForTimeout(500);
+  await game.tap(90, 61);  // ASSIST
+  await game.waitScreen('assist', 5);
+  await game.page.waitForTimeout(500);
+  await game.tap(138, 194);  // SPEED 70%
+  await game.keep('assist');
+  const saved = await game.page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/saves/options.txt')); } catch { return ''; }
+  });
+  if (!saved.includes('game_speed=70')) throw new Error(`options.txt does not hold the speed: ${saved}`);
+  await game.tap(90, 292);  // BACK to the settings
+  await game.waitScreen('options', 5);
+  await game.page.waitForTimeout(500);
+  await game.tap(90, 292);  // BACK to the menu
+  await game.waitScreen('menu', 5);
+  await game.page.waitForTimeout(1000);
+  await game.tap(90, 278);  // the play icon
+  await game.waitScreen('level', 5);
+  const run = await rate();
+  await game.keep('slow-run');
+  await context.close();
+  // The menus keep their pace; the run plays 42 steps a second where they play 60.
+  if (!(menu > 50 && menu < 66)) throw new Error(`the menu ran ${menu.toFixed(1)} steps a second`);
+  if (!(Math.abs(run / menu - 0.7) < 0.08))
+    throw new Error(`the run ran ${run.toFixed(1)} steps a second against the menu's ${menu.toFixed(1)}`);
+});
+
 test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps its bests', async () => {
   // The page's clock moved to noon UTC of another day than today's (it goes on ticking).
   const day = 22782;  // 2032-05-17

@@ -42,6 +42,7 @@ void run_desktop_loop(SteppedGame& game, Platform& platform, LoopClock& clock, L
     const std::uint64_t now = clock.now();
     const std::uint64_t elapsed = now - last;
     last = now;
+    if (game.steps_per_second() != fixed.rate()) fixed.set_rate(game.steps_per_second());
     const int steps = fixed.advance(elapsed);
     for (int i = 0; i < steps && !game.game_ended(); ++i) {
       if (i == 1) clear_edges(in);

@@ -1,5 +1,6 @@
-// The desktop's frame loop: poll input, run the steps that are due (60 a second), show the
-// frame, and rest the CPU until the next step when the display does not pace the loop.
+// The desktop's frame loop: poll input, run the steps that are due (the game's
+// steps_per_second(): 60 at full speed, followed as it changes), show the frame, and rest the
+// CPU until the next step when the display does not pace the loop.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@ FixedStep::FixedStep(std::uint64_t ticks_per_second, int steps_per_second, int m
     : tps_(ticks_per_second),
       sps_(std::uint64_t(steps_per_second)),
       max_steps_(max_steps),
+      snap_ticks_(snap_ticks),
       snap_units_(snap_ticks * std::uint64_t(steps_per_second)),
       // Starting half a step in keeps the phase away from the boundary, where jitter would
       // decide between zero and two steps.
@@ -37,6 +38,13 @@ int FixedStep::advance(std::uint64_t elapsed_ticks) {
   }
   acc_ -= due * step;
   return int(due);
+}
+
+void FixedStep::set_rate(int steps_per_second) {
+  assert(steps_per_second > 0 && "a fixed step needs a rate");
+  // A step is always tps_ units, whatever the rate, so the accumulator keeps its meaning.
+  sps_ = std::uint64_t(steps_per_second);
+  snap_units_ = snap_ticks_ * sps_;
 }
 
 std::uint64_t FixedStep::ticks_until_next() const {

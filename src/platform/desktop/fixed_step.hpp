@@ -1,5 +1,6 @@
 // The desktop's fixed step: wall-clock time goes into an accumulator, whole steps come out,
-// so the game advances 60 times a second whatever the display's refresh rate.
+// so the game advances 60 times a second (or the rate the game asks for) whatever the
+// display's refresh rate.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,17 @@ class FixedStep {
   std::uint64_t ticks_until_next() const;
   // Ticks in one step, rounded down.
   std::uint64_t step_ticks() const { return tps_ / sps_; }
+  // A new step rate from now on (the game speed changed). The part of a step already waited
+  // stays that part of a step, so the change brings neither a jump nor a burst of steps.
+  void set_rate(int steps_per_second);
+  int rate() const { return int(sps_); }
 
  private:
   // Time is counted in units of 1 / (ticks_per_second * steps_per_second) seconds: a tick is
   // steps_per_second units and a step is ticks_per_second units, both whole, so no drift.
   std::uint64_t tps_, sps_;
   int max_steps_;
-  std::uint64_t snap_units_;
+  std::uint64_t snap_ticks_, snap_units_;
   std::uint64_t acc_;
 };
 

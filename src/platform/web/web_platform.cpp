@@ -355,6 +355,7 @@ struct WebPlatform::Impl {
     if (carry) merge_edges(in, carried);
     const double elapsed = std::max(0.0, now_ms - last_ms);
     last_ms = now_ms;
+    if (g.steps_per_second() != fixed.rate()) fixed.set_rate(g.steps_per_second());  // game speed
     const int steps = fixed.advance(std::uint64_t(elapsed * 1000));
     for (int i = 0; i < steps && !g.game_ended(); ++i) {
       if (i == 1) clear_edges(in);

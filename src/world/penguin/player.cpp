@@ -41,6 +41,10 @@ constexpr double kJumpVolume = 0.7;
 constexpr int kHatOfIceCaves = 3;  // frame of the hat picture
 constexpr int kHatMonth = 11;
 constexpr int kStarBlink = 5;  // frames white, frames normal, under the star
+// With fewer flashes the star's shine is a white glow that swells and ebbs once a second.
+constexpr int kStarGlowFrames = kFramesPerSecond;
+constexpr double kStarGlowLeast = 0.15, kStarGlowSwell = 0.3;
+constexpr double kStarSparkSoft = 0.35;  // the star's sparks, faint
 constexpr int kBubbleBlinkFrames = 2 * kFramesPerSecond;
 
 int sign_of(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -175,6 +179,7 @@ void objPlayer::on_end_step() {
   if (invincible > 0 && (invincible / kStarBlink) % 2 == 0 && invincible % kStarBlink == 0) {
     auto& spark = world().create<objHitEffect>(x, y - kMiddleUp);
     spark.depth = depth;
+    if (game().options.fewer_flashes) spark.image_alpha = kStarSparkSoft;
   }
 }
 
@@ -391,7 +396,14 @@ void objPlayer::on_draw(Canvas& canvas) {
   if (sprite == nullptr) return;
   const double w = world().view.width;
   const double px = std::round(x), py = std::round(y);
-  const bool white = invincible > 0 && (invincible / kStarBlink) % 2 == 0;
+  const bool soft = game().options.fewer_flashes;
+  const bool white = invincible > 0 && !soft && (invincible / kStarBlink) % 2 == 0;
+  double glow = 0;
+  if (invincible > 0 && soft) {
+    const int half = kStarGlowFrames / 2;
+    glow = kStarGlowLeast +
+           kStarGlowSwell * double(std::abs(invincible % kStarGlowFrames - half)) / half;
+  }
   SpriteStyle style;
   style.frame = image_index;
   style.xscale = xscale * right;
@@ -409,6 +421,13 @@ void objPlayer::on_draw(Canvas& canvas) {
     } else {
       canvas.draw_sprite(*sprite, px + dx, py, style);
       if (hat_picture != nullptr) canvas.draw_sprite(*hat_picture, px + dx, py, hat);
+    }
+    if (glow > 0) {
+      SpriteStyle lit = style, lit_hat = hat;
+      lit.alpha = lit_hat.alpha = glow;
+      canvas.draw_sprite_flat(*sprite, px + dx, py, kWhite, lit);
+      if (hat_picture != nullptr)
+        canvas.draw_sprite_flat(*hat_picture, px + dx, py, kWhite, lit_hat);
     }
   }
   if (fallthrough > 0 && bubble_ != nullptr &&

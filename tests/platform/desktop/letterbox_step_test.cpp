@@ -2,6 +2,7 @@
 // window, window pixels back to view pixels, and 60 steps a second from any frame rhythm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -116,6 +117,35 @@ TEST(FixedStep, SnappingKeepsOneStepPerVsyncOnANearlySixtyHertzDisplay) {
   int steps = 0;
   for (int i = 0; i < 500; ++i) steps += f.advance(kHz / 50);
   EXPECT_NEAR(steps, 600, 1);
+}
+
+TEST(FixedStep, ANewRateTakesOverWithoutAJumpOrABurst) {
+  // 60 Hz frames; the rate changes between the game speeds' 60, 51 and 42 steps a second.
+  constexpr std::uint64_t kHz = 6000, kFrame = kHz / 60;
+  struct Case {
+    int from, to;
+  } cases[] = {{60, 42}, {42, 60}, {60, 51}, {51, 42}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    FixedStep f(kHz, c.from, 5, kHz / (60 * 64));
+    int before = 0;
+    for (int i = 0; i < 60; ++i) before += f.advance(kFrame);
+    EXPECT_NEAR(before, c.from, 1);
+    const std::uint64_t waited = f.step_ticks() - f.ticks_until_next();
+    f.set_rate(c.to);
+    EXPECT_EQ(f.rate(), c.to);
+    // The part of a step already waited is kept: the next step comes that part early.
+    EXPECT_NEAR(double(f.ticks_until_next()),
+                double(kHz / c.to) * (1 - double(waited) / (kHz / c.from)), 1.0);
+    int after = 0, most = 0;
+    for (int i = 0; i < 60; ++i) {
+      const int steps = f.advance(kFrame);
+      most = std::max(most, steps);
+      after += steps;
+    }
+    EXPECT_NEAR(after, c.to, 1);
+    EXPECT_LE(most, 1);  // never two steps in one 60 Hz frame: no catching up
+  }
 }
 
 TEST(FixedStep, TimeUntilTheNextStep) {
