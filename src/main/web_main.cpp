@@ -11,6 +11,7 @@
 #include "frame/widgets.hpp"
 #include "platform/desktop/input_tracker.hpp"
 #include "platform/web/web_platform.hpp"
+#include "run/daily.hpp"
 #include "screens/screen_table.hpp"
 #include "world/penguin/player.hpp"
 
@@ -35,6 +36,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_penguin_x() {
   return p != nullptr ? p->x : std::nan("");
 }
 
+// Whether a daily run shows the ghost of the day's best attempt in this frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int glacimo_web_ghost_shown() {
+  const glacimo::objDailyRun* d =
+      g_game != nullptr ? g_game->world().first<glacimo::objDailyRun>() : nullptr;
+  int x = 0, y = 0;
+  return d != nullptr && g_game->options.ghost && d->ghost_at(x, y) ? 1 : 0;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE double glacimo_web_steps() {
   return g_game != nullptr ? double(g_game->frame()) : 0;
 }

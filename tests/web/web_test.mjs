@@ -599,6 +599,22 @@ test('the daily shaft takes its day from the browser\'s clock, in UTC, and keeps
     throw new Error(`daily.txt holds "${daily}"`);
   if (!(await file('ghost1.txt')).startsWith(`glacimo ghost 1\nday ${day}\nepisode 1\n`))
     throw new Error('no ghost of that day was kept');
+  // The day's second attempt: the same shaft, with the first attempt's ghost beside the penguin.
+  if ((await game.screen()) === 'newtopscore') {
+    await game.page.waitForTimeout(1500);
+    await game.tap(70, 202);  // its back icon
+  }
+  await game.waitScreen('menu', 10);
+  await game.page.waitForTimeout(1000);
+  await game.tap(120, 277);  // the episodes icon
+  await game.waitScreen('levelselect', 5);
+  await game.page.waitForTimeout(1000);
+  await game.tap(36, 256);
+  await game.page.waitForTimeout(300);
+  await game.tap(130, 290);  // DAILY
+  await game.waitScreen('level', 5);
+  await game.waitFor('the ghost', () => game.page.evaluate(() => Module._glacimo_web_ghost_shown() === 1), 3);
+  await game.keep('daily-ghost');
   await context.close();
 });
 
