@@ -20,6 +20,11 @@ bool write_png(png_structp png, png_infop info, std::FILE* f, const Image& image
   png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Pixel art scaled up: most rows repeat the row above, which the "up" filter turns into
+  // zeros that the quickest compression packs as well as the slowest would. The picture is
+  // saved in the frame a run closes, so it must be quick.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < image.height(); ++y) {
     png_write_row(png, reinterpret_cast<png_const_bytep>(image.row(y)));
