@@ -56,13 +56,13 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
   int i = 0;
 #ifdef __SSE2__
   // Two pixels per register in 16-bit lanes; every intermediate stays below 65535.
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(127);
   const __m128i k255 = _mm_set1_epi16(255), opacity = _mm_set1_epi16(short(alpha));
   const __m128i tint = _mm_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255);
   const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
-  auto div255v = [&](__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-  };
+  // x / 255 rounded down is x * 0x8081 >> 23 for every 16-bit x: one high multiply and a shift.
+  const __m128i k8081 = _mm_set1_epi16(short(0x8081));
+  auto div255v = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, k8081), 7); };
   auto two = [&](__m128i src, __m128i dst) {
     if constexpr (Tint) src = div255v(_mm_add_epi16(_mm_mullo_epi16(src, tint), half));
     __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
@@ -95,10 +95,9 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
 // the same arithmetic and the same check of the target, so the same pixels. The last few
 // pixels of a run go through the same registers, loaded and stored under a mask, so that the
 // many short runs of a sparse overlay cost one step each instead of one per pixel.
-// div255 in every 16-bit lane.
+// div255 in every 16-bit lane, as x * 0x8081 >> 23 (exact for every 16-bit x).
 __attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
-  const __m256i one = _mm256_set1_epi16(1);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
 template <bool Tint>
