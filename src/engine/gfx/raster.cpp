@@ -165,13 +165,37 @@ void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
   blend_over_opaque<Tint>(d, s, n, c, alpha);
 }
 
+// n pixels copied. Most runs of a sprite are a few pixels long: those go as two fixed-size
+// copies that overlap in the middle instead of a call into the library's copy.
+inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
+  const auto copy = [&](size_t bytes) {
+    const size_t tail = sizeof(Pixel) * size_t(n) - bytes;
+    char head[32], end[32];
+    std::memcpy(head, s, bytes);
+    std::memcpy(end, reinterpret_cast<const char*>(s) + tail, bytes);
+    std::memcpy(static_cast<void*>(d), head, bytes);
+    std::memcpy(reinterpret_cast<char*>(d) + tail, end, bytes);
+  };
+  if (n >= 16) {
+    std::memcpy(static_cast<void*>(d), s, sizeof(Pixel) * size_t(n));
+  } else if (n >= 8) {
+    copy(32);
+  } else if (n >= 4) {
+    copy(16);
+  } else if (n >= 2) {
+    copy(8);
+  } else if (n == 1) {
+    d[0] = s[0];
+  }
+}
+
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
 // when mirrored.
 template <Paint P>
 inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
   if (opaque && b.alpha == 255) {
     if constexpr (P == Paint::Plain) {
-      std::memcpy(d, s, sizeof(Pixel) * size_t(n));
+      copy_pixels(d, s, n);
       return;
     } else if constexpr (P == Paint::Flat) {
       fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
