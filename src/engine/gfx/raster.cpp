@@ -375,6 +375,75 @@ void fill_pixels(Pixel* d, int n, Pixel p) {
   for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
 }
 
+namespace {
+
+#ifdef GLACIMO_AVX2
+// blend_pixels eight pixels per register: the colour's share c * a + 127 is the same for
+// every pixel, so each channel costs one multiply and one add before the division by 255.
+__attribute__((target("avx2"))) void blend_pixels_avx2(Pixel* d, int n, Color c, unsigned a) {
+  const unsigned inv = 255 - a;
+  const __m256i zero = _mm256_setzero_si256(), weight = _mm256_set1_epi16(short(inv));
+  const __m256i share = _mm256_setr_epi16(
+      short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0, short(c.r * a + 127),
+      short(c.g * a + 127), short(c.b * a + 127), 0, short(c.r * a + 127), short(c.g * a + 127),
+      short(c.b * a + 127), 0, short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0);
+  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha_lanes), alpha_lanes)) !=
+        -1) {
+      for (int k = i; k < i + 8; ++k) blend(d[k], c.r, c.g, c.b, a);
+      continue;
+    }
+    const __m256i lo = div255_avx2(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), weight), share));
+    const __m256i hi = div255_avx2(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), weight), share));
+    _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha_lanes));
+  }
+  for (; i < n; ++i) blend(d[i], c.r, c.g, c.b, a);
+}
+#endif
+
+}  // namespace
+
+void blend_pixels(Pixel* d, int n, Color c, unsigned a) {
+#ifdef GLACIMO_AVX2
+  if (n >= 8 && has_avx2()) {
+    blend_pixels_avx2(d, n, c, a);
+    return;
+  }
+#endif
+  int i = 0;
+#ifdef __SSE2__
+  // Four pixels per register (the browser's build has these too).
+  const unsigned inv = 255 - a;
+  const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(inv));
+  const __m128i share =
+      _mm_setr_epi16(short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0,
+                     short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0);
+  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u)),
+                k8081 = _mm_set1_epi16(short(0x8081));
+  const auto mix = [&](__m128i px) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(px, weight), share);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, k8081), 7);
+  };
+  for (; i + 4 <= n; i += 4) {
+    auto* dp = reinterpret_cast<__m128i*>(d + i);
+    const __m128i dv = _mm_loadu_si128(dp);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alpha_lanes), alpha_lanes)) != 0xffff) {
+      for (int k = i; k < i + 4; ++k) blend(d[k], c.r, c.g, c.b, a);
+      continue;
+    }
+    const __m128i lo = mix(_mm_unpacklo_epi8(dv, zero)), hi = mix(_mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(dp, _mm_or_si128(_mm_packus_epi16(lo, hi), alpha_lanes));
+  }
+#endif
+  for (; i < n; ++i) blend(d[i], c.r, c.g, c.b, a);
+}
+
 void fill_image(Image& img, Pixel p) {
   if (img.empty()) return;
   // One row filled, then copied down: a copy of the image's size instead of a pixel loop.
