@@ -243,6 +243,8 @@ class World {
     Entity* entity;
   };
   PooledVector<DrawKey> draw_order_;  // reused every frame
+  void sort_for_drawing();            // the visible entities into draw_order_
+  PooledVector<DrawKey> draw_found_;  // the drawn entities in creation order, before sorting
 
   // The broad phase of the touch handlers: every active entity with a box, binned once a
   // frame into a uniform grid. Candidates are then tested with their current boxes, so an
