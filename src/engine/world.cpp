@@ -26,7 +26,6 @@ int grid_cell(double offset, double cell, int count) {
 World::World(Engine* engine) : engine_(engine), families_(kMaxKinds) {
   entities_.reserve(1024);
   draw_order_.reserve(1024);
-  draw_found_.reserve(1024);
   slots_.reserve(1024);
 }
 
@@ -432,70 +431,24 @@ void World::step(Canvas* canvas) {
   }
 }
 
-void World::sort_for_drawing() {
-  // Deepest first, then in creation order. The entities come in creation order and share a
-  // handful of depths, so each depth's entities are gathered in turn, keeping their order: the
-  // same order as sorting, in one pass per depth. Many depths (or one that is not a number)
-  // are sorted.
-  draw_found_.clear();
-  constexpr int kFewDepths = 12;
-  double depths[kFewDepths];
-  int counts[kFewDepths] = {};
-  int distinct = 0;
-  bool few = true;
-  for (auto& e : entities_) {
-    if (!e->active() || !e->visible) continue;
-    const double d = e->depth;
-    // Creation order is what the gathering keeps; a list found out of it is sorted.
-    if (!draw_found_.empty() && draw_found_.back().serial > e->serial_) few = false;
-    draw_found_.push_back({d, e->serial_, e.get()});
-    if (!few) continue;
-    int k = 0;
-    while (k < distinct && depths[k] != d) ++k;
-    if (k == distinct) {
-      if (distinct == kFewDepths || d != d) {
-        few = false;
-        continue;
-      }
-      depths[distinct++] = d;
-    }
-    ++counts[k];
-  }
-  draw_order_.resize(draw_found_.size());
-  if (!few) {
-    std::copy(draw_found_.begin(), draw_found_.end(), draw_order_.begin());
-    std::sort(draw_order_.begin(), draw_order_.end(), [](const DrawKey& a, const DrawKey& b) {
-      if (a.depth != b.depth) return a.depth > b.depth;
-      return a.serial < b.serial;
-    });
-    return;
-  }
-  // Where each depth's entities start: after those of every deeper one.
-  int start[kFewDepths];
-  for (int k = 0; k < distinct; ++k) {
-    start[k] = 0;
-    for (int j = 0; j < distinct; ++j)
-      if (depths[j] > depths[k]) start[k] += counts[j];
-  }
-  for (const DrawKey& key : draw_found_) {
-    int k = 0;
-    while (depths[k] != key.depth) ++k;
-    draw_order_[size_t(start[k]++)] = key;
-  }
-}
-
 void World::draw(Canvas& canvas) {
-  sort_for_drawing();
+  draw_order_.clear();
+  for (auto& e : entities_)
+    if (e->active() && e->visible) draw_order_.push_back(e.get());
+  std::sort(draw_order_.begin(), draw_order_.end(), [](const Entity* a, const Entity* b) {
+    if (a->depth != b->depth) return a->depth > b->depth;
+    return a->serial_ < b->serial_;
+  });
   canvas.set_offset(0, 0);
   if (!canvas.backdrop_covers(backdrop)) canvas.clear(backdrop.clear);
   canvas.draw_backdrop(backdrop, false);
   canvas.set_offset(view.x, view.y);
-  for (const DrawKey& k : draw_order_)
-    if (k.entity->active()) k.entity->on_draw(canvas);
+  for (Entity* e : draw_order_)
+    if (e->active()) e->on_draw(canvas);
   canvas.set_offset(0, 0);
   canvas.draw_backdrop(backdrop, true);
-  for (const DrawKey& k : draw_order_)
-    if (k.entity->active()) k.entity->on_draw_overlay(canvas);
+  for (Entity* e : draw_order_)
+    if (e->active()) e->on_draw_overlay(canvas);
 }
 
 void World::end_game() {

@@ -235,16 +235,7 @@ class World {
   std::vector<PooledVector<Entity*>> families_;     // by kind id: the kind and its derived
   PooledVector<Slot> slots_;
   PooledVector<std::uint32_t> free_slots_;
-  // What the drawing order sorts by, copied out of each entity as the list is made, so that
-  // the sort compares numbers side by side instead of reaching into every entity it weighs.
-  struct DrawKey {
-    double depth;
-    std::uint64_t serial;
-    Entity* entity;
-  };
-  PooledVector<DrawKey> draw_order_;  // reused every frame
-  void sort_for_drawing();            // the visible entities into draw_order_
-  PooledVector<DrawKey> draw_found_;  // the drawn entities in creation order, before sorting
+  PooledVector<Entity*> draw_order_;  // reused every frame
 
   // The broad phase of the touch handlers: every active entity with a box, binned once a
   // frame into a uniform grid. Candidates are then tested with their current boxes, so an
