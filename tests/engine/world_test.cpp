@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,44 @@ TEST_F(WorldTest, LowerDepthIsDrawnInFrontAndTiesKeepCreationOrder) {
   for (auto& l : frame())
     if (l.ends_with(":draw")) draws.push_back(l);
   EXPECT_EQ(draws, (std::vector<std::string>{"back:draw", "mid1:draw", "mid2:draw", "front:draw"}));
+}
+
+// Crowds as the shaft has them: a few shared depths, or many different ones; entities removed
+// and depths changed between frames. Every frame draws deepest first, ties in creation order.
+TEST_F(WorldTest, CrowdsAreDrawnDeepestFirstInCreationOrder) {
+  for (int depth_kinds : {3, 12, 13, 40}) {
+    std::vector<objLogger*> made;
+    for (int i = 0; i < 60; ++i) {
+      auto& e = logger(("e" + std::to_string(i)).c_str());
+      e.depth = double((i * 7) % depth_kinds) - 5;
+      made.push_back(&e);
+    }
+    for (int round = 0; round < 2; ++round) {
+      std::vector<const objLogger*> want;
+      for (const objLogger* e : made)
+        if (e != nullptr) want.push_back(e);
+      std::stable_sort(want.begin(), want.end(),
+                       [](const objLogger* a, const objLogger* b) { return a->depth > b->depth; });
+      std::vector<std::string> expected, draws;
+      for (const objLogger* e : want) expected.push_back(e->tag + ":draw");
+      for (auto& l : frame())
+        if (l.ends_with(":draw")) draws.push_back(l);
+      EXPECT_EQ(draws, expected) << depth_kinds << " depths, frame " << round;
+      // Between the frames: every fifth one goes, every third one moves.
+      for (size_t i = 0; i < made.size(); ++i) {
+        if (made[i] == nullptr) continue;
+        if (i % 5 == 0) {
+          made[i]->destroy();
+          made[i] = nullptr;
+        } else if (i % 3 == 0) {
+          made[i]->depth = -made[i]->depth + 0.5;
+        }
+      }
+    }
+    for (objLogger* e : made)
+      if (e != nullptr) e->destroy();
+    frame();
+  }
 }
 
 TEST_F(WorldTest, CreatedDuringAPhaseTakesPartFromTheNextPhase) {

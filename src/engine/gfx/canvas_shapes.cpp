@@ -34,7 +34,9 @@ struct Ink {
         raster::fill_pixels(row + x0, x1 - x0 + 1, Pixel{uint8_t(r), uint8_t(g), uint8_t(b), 255});
       return;
     }
-    for (int x = x0; x <= x1; ++x) raster::blend(row[x], r, g, b, a);
+    // Half-transparent: the frame's opaque pixels several at a time, the same result.
+    if (x1 >= x0)
+      raster::blend_pixels(row + x0, x1 - x0 + 1, Color{uint8_t(r), uint8_t(g), uint8_t(b)}, a);
   }
 };
 

@@ -56,13 +56,13 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
   int i = 0;
 #ifdef __SSE2__
   // Two pixels per register in 16-bit lanes; every intermediate stays below 65535.
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(127);
   const __m128i k255 = _mm_set1_epi16(255), opacity = _mm_set1_epi16(short(alpha));
   const __m128i tint = _mm_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255);
   const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
-  auto div255v = [&](__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-  };
+  // x / 255 rounded down is x * 0x8081 >> 23 for every 16-bit x: one high multiply and a shift.
+  const __m128i k8081 = _mm_set1_epi16(short(0x8081));
+  auto div255v = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, k8081), 7); };
   auto two = [&](__m128i src, __m128i dst) {
     if constexpr (Tint) src = div255v(_mm_add_epi16(_mm_mullo_epi16(src, tint), half));
     __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
@@ -95,10 +95,9 @@ void blend_over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha)
 // the same arithmetic and the same check of the target, so the same pixels. The last few
 // pixels of a run go through the same registers, loaded and stored under a mask, so that the
 // many short runs of a sparse overlay cost one step each instead of one per pixel.
-// div255 in every 16-bit lane.
+// div255 in every 16-bit lane, as x * 0x8081 >> 23 (exact for every 16-bit x).
 __attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
-  const __m256i one = _mm256_set1_epi16(1);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
 template <bool Tint>
@@ -166,13 +165,37 @@ void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
   blend_over_opaque<Tint>(d, s, n, c, alpha);
 }
 
+// n pixels copied. Most runs of a sprite are a few pixels long: those go as two fixed-size
+// copies that overlap in the middle instead of a call into the library's copy.
+inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
+  const auto copy = [&](size_t bytes) {
+    const size_t tail = sizeof(Pixel) * size_t(n) - bytes;
+    char head[32], end[32];
+    std::memcpy(head, s, bytes);
+    std::memcpy(end, reinterpret_cast<const char*>(s) + tail, bytes);
+    std::memcpy(static_cast<void*>(d), head, bytes);
+    std::memcpy(reinterpret_cast<char*>(d) + tail, end, bytes);
+  };
+  if (n >= 16) {
+    std::memcpy(static_cast<void*>(d), s, sizeof(Pixel) * size_t(n));
+  } else if (n >= 8) {
+    copy(32);
+  } else if (n >= 4) {
+    copy(16);
+  } else if (n >= 2) {
+    copy(8);
+  } else if (n == 1) {
+    d[0] = s[0];
+  }
+}
+
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
 // when mirrored.
 template <Paint P>
 inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
   if (opaque && b.alpha == 255) {
     if constexpr (P == Paint::Plain) {
-      std::memcpy(d, s, sizeof(Pixel) * size_t(n));
+      copy_pixels(d, s, n);
       return;
     } else if constexpr (P == Paint::Flat) {
       fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
@@ -350,6 +373,75 @@ void fill_pixels(Pixel* d, int n, Pixel p) {
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
 #endif
   for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
+}
+
+namespace {
+
+#ifdef GLACIMO_AVX2
+// blend_pixels eight pixels per register: the colour's share c * a + 127 is the same for
+// every pixel, so each channel costs one multiply and one add before the division by 255.
+__attribute__((target("avx2"))) void blend_pixels_avx2(Pixel* d, int n, Color c, unsigned a) {
+  const unsigned inv = 255 - a;
+  const __m256i zero = _mm256_setzero_si256(), weight = _mm256_set1_epi16(short(inv));
+  const __m256i share = _mm256_setr_epi16(
+      short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0, short(c.r * a + 127),
+      short(c.g * a + 127), short(c.b * a + 127), 0, short(c.r * a + 127), short(c.g * a + 127),
+      short(c.b * a + 127), 0, short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0);
+  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha_lanes), alpha_lanes)) !=
+        -1) {
+      for (int k = i; k < i + 8; ++k) blend(d[k], c.r, c.g, c.b, a);
+      continue;
+    }
+    const __m256i lo = div255_avx2(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), weight), share));
+    const __m256i hi = div255_avx2(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), weight), share));
+    _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha_lanes));
+  }
+  for (; i < n; ++i) blend(d[i], c.r, c.g, c.b, a);
+}
+#endif
+
+}  // namespace
+
+void blend_pixels(Pixel* d, int n, Color c, unsigned a) {
+#ifdef GLACIMO_AVX2
+  if (n >= 8 && has_avx2()) {
+    blend_pixels_avx2(d, n, c, a);
+    return;
+  }
+#endif
+  int i = 0;
+#ifdef __SSE2__
+  // Four pixels per register (the browser's build has these too).
+  const unsigned inv = 255 - a;
+  const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(inv));
+  const __m128i share =
+      _mm_setr_epi16(short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0,
+                     short(c.r * a + 127), short(c.g * a + 127), short(c.b * a + 127), 0);
+  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u)),
+                k8081 = _mm_set1_epi16(short(0x8081));
+  const auto mix = [&](__m128i px) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(px, weight), share);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, k8081), 7);
+  };
+  for (; i + 4 <= n; i += 4) {
+    auto* dp = reinterpret_cast<__m128i*>(d + i);
+    const __m128i dv = _mm_loadu_si128(dp);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alpha_lanes), alpha_lanes)) != 0xffff) {
+      for (int k = i; k < i + 4; ++k) blend(d[k], c.r, c.g, c.b, a);
+      continue;
+    }
+    const __m128i lo = mix(_mm_unpacklo_epi8(dv, zero)), hi = mix(_mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(dp, _mm_or_si128(_mm_packus_epi16(lo, hi), alpha_lanes));
+  }
+#endif
+  for (; i < n; ++i) blend(d[i], c.r, c.g, c.b, a);
 }
 
 void fill_image(Image& img, Pixel p) {

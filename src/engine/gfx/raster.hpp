@@ -84,6 +84,9 @@ void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c);
 
 // n pixels set to p, several at a time.
 void fill_pixels(Pixel* d, int n, Pixel p);
+// One colour of opacity a (1..254) blended over n pixels, exactly as blend() does each; the
+// fully opaque ones (the frame) several at a time.
+void blend_pixels(Pixel* d, int n, Color c, unsigned a);
 // Every pixel of the image set to p.
 void fill_image(Image& img, Pixel p);
 

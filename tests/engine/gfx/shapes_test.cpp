@@ -2,7 +2,12 @@
 // blended once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/gfx/canvas.hpp"
+#include "engine/gfx/raster.hpp"
 #include "support/pixel_art.hpp"
 
 namespace glacimo {
@@ -54,6 +59,41 @@ TEST(CanvasShapes, HalfTransparentOutlinesBlendEachPixelOnce) {
   Canvas c = blank(6, 5);
   c.draw_line(0, 0, 5, 2, kRed, 0.5);
   expect_single_layer(c.frame());
+}
+
+// Half-transparent rows of one colour are blended several pixels at a time over opaque
+// pixels: for every row length and start, every opacity, and a target mixing opaque,
+// half-transparent and clear pixels, the result is blend() pixel by pixel.
+TEST(CanvasShapes, HalfTransparentRowsMatchPixelByPixelBlending) {
+  constexpr int kW = 40, kH = 12;
+  constexpr Color kTone{200, 37, 251};
+  std::uint32_t seed = 3;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, std::uint8_t(seed >> 24); };
+  for (double alpha : {0.01, 0.25, 0.5, 0.99}) {
+    const unsigned a = raster::opacity255(alpha);
+    for (int len = 1; len <= 35; ++len) {
+      Canvas c(kW, kH);
+      Image expected(kW, kH);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          // Rows 3, 7 and 11 hold see-through pixels, row 5 one half-transparent pixel.
+          const std::uint8_t pa = y % 4 == 3 ? next() : (x == 13 && y == 5 ? 90 : 255);
+          c.frame().at(x, y) = expected.at(x, y) = {next(), next(), next(), pa};
+        }
+      const int x0 = len % 5 - 2;  // some rows start left of the target
+      for (int y = 1; y < kH; ++y)
+        for (int x = std::max(x0, 0); x < std::min(x0 + len, kW); ++x)
+          raster::blend(expected.at(x, y), kTone.r, kTone.g, kTone.b, a);
+      c.draw_rect(x0, 1, x0 + len - 1, kH - 1, kTone, alpha);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const Pixel got = c.frame().at(x, y), want = expected.at(x, y);
+          ASSERT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}),
+                    (std::vector<int>{want.r, want.g, want.b, want.a}))
+              << "opacity " << alpha << ", row of " << len << ", pixel " << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(CanvasShapes, LineRunsFromEndToEnd) {
