@@ -10,6 +10,7 @@
 
 #include "persistence/base64.hpp"
 #include "persistence/record_io.hpp"
+#include "persistence/text_lines.hpp"
 
 namespace glacimo {
 
@@ -23,17 +24,9 @@ constexpr double kMostPoints = 1e12;                  // beyond any run's depth 
 // Days a ghost or a daily may name: 1970 to well past any player's calendar.
 constexpr std::int64_t kLastDay = 1'000'000;
 
-// The text's lines, without their line breaks (a "\r" before one too).
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+// The text's lines, trailing blank lines left out.
+std::vector<std::string_view> content_lines(std::string_view text) {
+  std::vector<std::string_view> lines = lines_of(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -150,7 +143,7 @@ std::string daily_text(const DailyBests& bests) {
 }
 
 std::optional<DailyBests> parse_daily(std::string_view contents, std::string* why) {
-  const std::vector<std::string_view> lines = lines_of(contents);
+  const std::vector<std::string_view> lines = content_lines(contents);
   if (lines.empty() || lines[0] != kDailyHeader) {
     fail(why, "it is not a file of daily bests");
     return std::nullopt;
@@ -315,7 +308,7 @@ std::string ghost_text(const GhostTrack& track) {
 }
 
 std::optional<GhostTrack> parse_ghost(std::string_view contents, std::string* why) {
-  const std::vector<std::string_view> lines = lines_of(contents);
+  const std::vector<std::string_view> lines = content_lines(contents);
   if (lines.empty() || lines[0] != kGhostHeader) {
     fail(why, "it is not a ghost's path");
     return std::nullopt;

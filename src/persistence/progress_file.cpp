@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "persistence/base64.hpp"
+#include "persistence/text_lines.hpp"
 
 namespace glacimo {
 
@@ -25,21 +26,6 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
   }
   return table;
 }();
-
-// The text's lines, each without its line break (a "\r" before it is dropped too, as a file
-// that went through another system's editor or mail may have gained one).
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 bool read_whole(std::string_view text, std::uint64_t& value, int base = 10) {
   if (text.empty()) return false;

@@ -55,6 +55,20 @@ click() {
 # In October and December the episode selection grants that month's episode half a second
 # after it opens; its burst fades into a welcome box.
 welcome_month() { case $(date +%m) in 10|12) return 0 ;; esac; return 1; }
+# From the title through the episode selection, episode 1 and GO! to the menu (for a player with
+# a game played); `first` for the session's first journey, when the month's welcome may open.
+to_menu() {
+  key Return 1
+  if [ "$1" = first ] && welcome_month; then
+    sleep 3
+    key Return                 # Enter closes the month's welcome
+  fi
+  key Return                   # the first episode
+  key Return 1.5               # GO!
+  is_sky || key Return 1       # the month's welcome may open only now, over the menu
+  keep "menu-$1"
+  is_sky || fail "GO! did not lead to the menu"
+}
 
 start_game() {
   XDG_DATA_HOME="$work/data-$journey" "$game" >"$work/game-$journey.log" 2>&1 &

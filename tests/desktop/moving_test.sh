@@ -14,19 +14,6 @@ work=$(mktemp -d)
 # shellcheck source=desktop_lib.sh
 . "$(dirname "$0")/desktop_lib.sh"
 
-# The title's episode selection, episode 1 and GO!: with a game played, the menu.
-to_menu() {
-  key Return 1
-  if [ "$1" = first ] && welcome_month; then
-    sleep 3
-    key Return                 # Enter closes the month's welcome
-  fi
-  key Return                   # the first episode
-  key Return 1.5               # GO!
-  is_sky || key Return 1       # the month's welcome may open only now, over the menu
-  keep "menu-$1"
-  is_sky || fail "GO! did not lead to the menu"
-}
 to_settings() {
   key Left; key Left           # from the play icon to the settings
   key Return 1

@@ -17,20 +17,6 @@ folder="$work/data-$journey/glacimo"
 mkdir -p "$folder"
 "$saves" "$folder" balance 1 1000 || fail "the statistics could not be written"
 
-# The title's episode selection, episode 1 and GO!: with a game played, the menu.
-to_menu() {
-  key Return 1
-  if [ "$1" = first ] && welcome_month; then
-    sleep 3
-    key Return                 # Enter closes the month's welcome
-  fi
-  key Return                   # the first episode
-  key Return 1.5               # GO!
-  # The month's welcome may open only now, over the menu.
-  is_sky || key Return 1
-  keep "menu-$1"
-  is_sky || fail "GO! did not lead to the menu"
-}
 # From wherever the highlight is on the icon bar to its left end, then right to the shop.
 to_shop() {
   key Left; key Left; key Left
