@@ -263,12 +263,19 @@ struct Unwritten {
   std::vector<std::string> paths;
   size_t count = 0;
 
+  // Room for the paths of a few save points, so that a path longer than the slot it lands in
+  // (a picture's after a record's) allocates nothing.
+  static constexpr size_t kSlots = 16, kPathRoom = 256;
+  Unwritten() : paths(kSlots) {
+    for (std::string& p : paths) p.reserve(kPathRoom);
+  }
+
   bool any(std::string_view folder, std::string_view name) const {
     return std::any_of(paths.begin(), paths.begin() + long(count),
                        [&](const std::string& p) { return in_folder(p, folder, name); });
   }
   void add(std::string_view path) {
-    if (count == paths.size()) paths.emplace_back();
+    if (count == paths.size()) paths.emplace_back().reserve(kPathRoom);
     keep_text(paths[count++], path);
   }
   void drop(std::string_view path) {
@@ -294,6 +301,7 @@ Unwritten& unwritten() {
 struct FolderStorage::Writer {
   struct File {
     std::string path, contents;
+    ContentsMaker* maker = nullptr;  // when set, it makes the contents as the file is written
   };
   // Room made when the storage is made, for the records of a save point (a few hundred bytes
   // each, four or five to a batch), so that even a session's first save point allocates
@@ -346,15 +354,16 @@ struct FolderStorage::Writer {
     return open.find(folder, name) != nullptr;
   }
 
-  void keep(const std::string& folder, std::string_view name, std::string_view contents) {
-    if (File* same = open.find(folder, name)) {
-      keep_text(same->contents, contents);
-      return;
+  void keep(const std::string& folder, std::string_view name, std::string_view contents,
+            ContentsMaker* maker = nullptr) {
+    File* f = open.find(folder, name);
+    if (f == nullptr) {
+      f = &open.add();
+      f->path.clear();
+      f->path.append(folder).append("/").append(name);
     }
-    File& f = open.add();
-    f.path.clear();
-    f.path.append(folder).append("/").append(name);
-    keep_text(f.contents, contents);
+    keep_text(f->contents, contents);
+    f->maker = maker;
   }
 
   void hand_over() {
@@ -384,11 +393,13 @@ struct FolderStorage::Writer {
             if (q.path == f.path) same = &q;
           if (same != nullptr) {
             std::swap(same->contents, f.contents);
+            same->maker = f.maker;
           } else {
             u.add(f.path);
             File& q = queued.add();
             std::swap(q.path, f.path);
             std::swap(q.contents, f.contents);
+            q.maker = f.maker;
           }
         }
       }
@@ -434,9 +445,19 @@ struct FolderStorage::Writer {
     std::vector<Ready> ready;
     ready.reserve(batch.size());
     bool ok = true;
+    std::string made;
     for (const File& f : batch) {
       Ready r{{}, &f.path, 0};
-      if (write_temp(f.path, f.contents, r.counter, r.temp))
+      std::string_view contents = f.contents;
+      if (f.maker != nullptr) {
+        made.clear();
+        if (!f.maker->make(made)) {
+          ok = false;
+          continue;
+        }
+        contents = made;
+      }
+      if (write_temp(f.path, contents, r.counter, r.temp))
         ready.push_back(std::move(r));
       else
         ok = false;
@@ -608,6 +629,15 @@ bool FolderStorage::write(std::string_view name, std::string_view contents) {
   if (!ok) ::unlink(temp.c_str());
   end_write(counter);
   return ok && sync_folder(folder_);
+}
+
+bool FolderStorage::write_made(std::string_view name, ContentsMaker& maker) {
+  if (!safe_name(name) || !may_change(name)) return false;
+  // A batch of its own (or a part of the open one): the maker runs on the writer thread.
+  begin_batch();
+  writer().keep(folder_, name, {}, &maker);
+  end_batch();
+  return true;
 }
 
 bool FolderStorage::exists(std::string_view name) const {

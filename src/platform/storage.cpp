@@ -2,11 +2,17 @@
 #include "platform/storage.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace glacimo {
 
 void Storage::each_file(std::string_view pattern, FileVisitor visit) const {
   for (const std::string& name : find(pattern)) visit(name);
+}
+
+bool Storage::write_made(std::string_view name, ContentsMaker& maker) {
+  std::string contents;
+  return maker.make(contents) && write(name, contents);
 }
 
 void Storage::keep_untouched(std::string_view name) {

@@ -40,12 +40,28 @@ class FileVisitor {
   void (*call_)(void*, std::string_view);
 };
 
+// Contents made only when they are written (a picture encoded from its pixels): on the
+// storage's writer thread where it has one, else at once. The maker outlives the write; false
+// from make() fails the write and leaves the old file.
+class ContentsMaker {
+ public:
+  virtual bool make(std::string& out) = 0;
+
+ protected:
+  ~ContentsMaker() = default;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
   // The whole file, or nullopt for anything that is not a readable file (missing ones too).
   virtual std::optional<std::string> read(std::string_view name) const = 0;
   virtual bool write(std::string_view name, std::string_view contents) = 0;
+  // A write whose contents the maker makes later; false if the name may not be written. A
+  // storage with a writer of its own hands it over as a batch of its own, so anything that
+  // looks at the file waits for it and settle() reports a failed make or write. This default
+  // makes and writes at once.
+  virtual bool write_made(std::string_view name, ContentsMaker& maker);
   // True if a regular file is there.
   virtual bool exists(std::string_view name) const = 0;
   virtual bool remove(std::string_view name) = 0;
@@ -159,6 +175,7 @@ class FolderStorage : public Storage {
 
   std::optional<std::string> read(std::string_view name) const override;
   bool write(std::string_view name, std::string_view contents) override;
+  bool write_made(std::string_view name, ContentsMaker& maker) override;
   bool exists(std::string_view name) const override;
   bool remove(std::string_view name) override;
   bool rename(std::string_view from, std::string_view to) override;

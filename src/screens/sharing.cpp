@@ -110,7 +110,7 @@ void save_stats_image(Game& game) {
     canvas.draw_sprite(*picture, picture->origin_x, picture->origin_y);
     canvas.reset_target();
   }
-  if (const Image* pixels = canvas.surface_image(image)) save_png(*pixels, storage.path(name));
+  if (const Image* pixels = canvas.surface_image(image)) save_picture(storage, name, *pixels);
   canvas.free_surface(image);
 }
 

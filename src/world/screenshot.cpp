@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+#if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "engine/gfx/png.hpp"
+#endif
+
 #include "engine/world.hpp"
 #include "frame/game.hpp"
 #include "world/art.hpp"
@@ -21,9 +31,59 @@ constexpr double kTitleY = 96;
 constexpr double kScoreX = 60, kScoreAbove = 60, kShadowDrop = 6;
 constexpr int kMostDeleted = 5;
 
+#if defined(__EMSCRIPTEN__)
 // The path a picture is saved under, kept for the save points of the thread so that saving
 // one makes no new string.
 thread_local std::string t_picture_path;
+#else
+// The pixels of the picture being saved, copied out of its surface in the frame the run
+// closes and encoded on the storage's writer thread: encoding takes some milliseconds, more
+// than a frame may. A copy waits until the picture before it is encoded; that is long done
+// in play, since a run lasts far longer.
+class PictureMaker final : public ContentsMaker {
+ public:
+  // Copies the image in (the buffer keeps its room from the first picture on) and hands the
+  // write over; false if the storage refuses the name, and then nothing is pending.
+  bool save(Storage& storage, std::string_view name, const Image& image) {
+    std::unique_lock lock(mutex_);
+    if (pid_ != ::getpid()) {
+      // A child made by fork: the writer that owed the parent's picture is not here.
+      pid_ = ::getpid();
+      made_ = handed_;
+    }
+    done_.wait(lock, [&] { return made_ == handed_; });
+    kept_ = image;
+    ++handed_;
+    lock.unlock();
+    if (storage.write_made(name, *this)) return true;
+    lock.lock();
+    if (made_ != handed_) made_ = handed_;  // never asked for: the next copy need not wait
+    return false;
+  }
+
+  bool make(std::string& out) override {
+    std::lock_guard lock(mutex_);
+    const bool ok = encode_png(kept_, out);
+    made_ = handed_;
+    done_.notify_all();
+    return ok;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  Image kept_;
+  std::uint64_t handed_ = 0, made_ = 0;  // pictures handed over, and encoded up to
+  pid_t pid_ = ::getpid();
+};
+
+// One for the process, never destroyed: a storage writes what it was handed even while the
+// program exits.
+PictureMaker& picture_maker() {
+  static PictureMaker* maker = new PictureMaker;
+  return *maker;
+}
+#endif
 
 // A cut of `size` starting at `start`, moved to lie within 0..limit; true if it was moved
 // down from above 0.
@@ -188,16 +248,23 @@ objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
   return shot;
 }
 
+bool save_picture(Storage& storage, std::string_view name, const Image& image) {
+  if (image.empty() || !storage.may_change(name)) return false;
+#if defined(__EMSCRIPTEN__)
+  // The browser's encoder works on the page's own thread only: it saves at once.
+  storage.path(name, t_picture_path);
+  return !t_picture_path.empty() && save_png(image, t_picture_path);
+#else
+  return picture_maker().save(storage, name, image);
+#endif
+}
+
 void save_screenshot(Game& game) {
   Canvas& canvas = game.canvas();
   game.world().each<objScreenshot>([&](objScreenshot& shot) {
     const Image* image = canvas.surface_image(shot.image);
-    if (image != nullptr && game.has_platform()) {
-      Storage& storage = game.platform().storage();
-      storage.path(shot.filename(), t_picture_path);
-      if (!t_picture_path.empty() && storage.may_change(shot.filename()))
-        save_png(*image, t_picture_path);
-    }
+    if (image != nullptr && game.has_platform())
+      save_picture(game.platform().storage(), shot.filename(), *image);
     shot.destroy();
   });
 }

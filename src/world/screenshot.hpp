@@ -1,7 +1,7 @@
 // The death screenshot: when the penguin is removed, a square cut of the rendered frame around
 // it, magnified, with the game's title and the run's score written on it (objScreenshot). It
 // waits as an offscreen image until the run's closing transition ends and is then saved as a
-// PNG in the storage area, where a share of the score finds it.
+// PNG in the storage area (encoded off the game thread), where a share of the score finds it.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "engine/entity.hpp"
 #include "engine/gfx/canvas.hpp"
+#include "platform/storage.hpp"
 
 namespace glacimo {
 
@@ -64,6 +65,11 @@ objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y);
 // Every pending screenshot whose image still exists is written under its name; each is then
 // removed. A lost image saves nothing.
 void save_screenshot(Game& game);
+// Saves a picture as a PNG under `name` in the storage. On the desktop its pixels are copied
+// and encoded on the storage's writer thread: anything that looks at the file there waits for
+// it, and a failed encoding or write shows in the storage's settle(). False if the name may not
+// be written (or, saving at once, if the save failed).
+bool save_picture(Storage& storage, std::string_view name, const Image& image);
 // Deletes at most five of the pictures the game wrote into the storage area (the screenshots
 // and the statistics picture); any other PNG there is the player's and stays.
 void delete_all_screenshots(Game& game);

@@ -1,15 +1,18 @@
 // The death screenshot: the cut round the penguin kept inside the frame at every edge (a death
 // near the top framed in the dark border with the skull), the title and score written on it,
 // its name, its saving at the end of the run (once, and not when the display lost it) and the
-// deletion of the old pictures, which spares the player's own.
+// deletion of the old pictures, which spares the player's own; and the picture's file, encoded
+// off the game thread, as every reader of it finds it.
 #include "world/screenshot.hpp"
 
 #include <png.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 
 #include "engine/gfx/color.hpp"
+#include "platform/headless/temp_folder.hpp"
 #include "run/run_fixture.hpp"
 #include "world/art.hpp"
 
@@ -38,11 +41,14 @@ struct Decoded {
   std::vector<Pixel> pixels;
 };
 
-Decoded read_png(const std::string& path) {
+// From the file at `path`, or from the bytes in `bytes` when given.
+Decoded read_png(const std::string& path, const std::string* bytes = nullptr) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Decoded d;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
+  if (bytes != nullptr ? !png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())
+                       : !png_image_begin_read_from_file(&image, path.c_str()))
+    return d;
   image.format = PNG_FORMAT_RGBA;
   std::vector<Pixel> pixels(size_t(image.width) * image.height);
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return d;
@@ -174,13 +180,73 @@ TEST(Screenshot, ARunEndsWithItsScreenshotSavedOnceUnderItsName) {
   ASSERT_EQ(run.world().count<objScreenshot>(), 1);
   EXPECT_EQ(run.world().first<objScreenshot>()->points, 12);
   EXPECT_FALSE(run.f.storage().exists(name));  // pending until the transition ends
+  ASSERT_TRUE(run.f.storage().write(name, "an older picture"));
 
   ASSERT_GT(run.f.until_screen("newtopscore", 60 * 20), 0);  // 12 is a new best
   EXPECT_EQ(run.world().count<objScreenshot>(), 0);
-  EXPECT_EQ(run.f.storage().find("*.png"), std::vector<std::string>{name});
-  const Decoded png = read_png(run.f.storage().path(name));
+  // Read in the frame right after the closing one: the new picture, whole.
+  const std::optional<std::string> bytes = run.f.storage().read(name);
+  ASSERT_TRUE(bytes.has_value());
+  const Decoded png = read_png("", &*bytes);
   EXPECT_EQ(png.width, kSide);
   EXPECT_EQ(png.height, kSide);
+  EXPECT_EQ(run.f.storage().find("*.png"), std::vector<std::string>{name});
+}
+
+// Pictures saved one after another, each read back at once, while the image they came from is
+// already drawn over: each reader finds the whole of its own picture, never the one before.
+TEST(PictureFile, AReaderRightAfterTheSaveGetsTheWholeNewPicture) {
+  TempFolder folder;
+  FolderStorage storage(folder.path());
+  ASSERT_TRUE(storage.write("shot.png", "an older picture"));
+  for (int round = 0; round < 6; ++round) {
+    Image image(96 + round, 64);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        image.at(x, y) = Pixel{std::uint8_t(x + round), std::uint8_t(y), std::uint8_t(round * 40),
+                               std::uint8_t(255 - y)};
+    const Image drawn = image;
+    ASSERT_TRUE(save_picture(storage, "shot.png", image));
+    image.fill(Pixel{1, 2, 3, 4});  // the surface goes on being drawn in
+    const std::optional<std::string> bytes = storage.read("shot.png");
+    ASSERT_TRUE(bytes.has_value()) << round;
+    const Decoded png = read_png("", &*bytes);
+    ASSERT_EQ(png.width, drawn.width()) << round;
+    ASSERT_EQ(png.height, drawn.height()) << round;
+    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), drawn.data())) << round;
+  }
+  EXPECT_TRUE(storage.settle());
+  EXPECT_EQ(storage.find("*"), std::vector<std::string>{"shot.png"});  // no temporary left
+}
+
+// A picture that cannot be saved: refused at once when the name may not be written or there
+// is nothing to save, and reported by settle() when the folder does not take the file; the
+// picture already there stays.
+TEST(PictureFile, AFailedSaveIsReportedAndLeavesNothingBehind) {
+  TempFolder folder;
+  const Image image(8, 8, Pixel{9, 9, 9, 255});
+  {
+    FolderStorage storage(folder.path());
+    ASSERT_TRUE(storage.write("kept.png", "the player's"));
+    EXPECT_FALSE(save_picture(storage, "bad/name.png", image));
+    EXPECT_FALSE(save_picture(storage, "empty.png", Image()));
+    storage.keep_untouched("kept.png");
+    EXPECT_FALSE(save_picture(storage, "kept.png", image));
+    EXPECT_TRUE(storage.settle());
+    EXPECT_EQ(storage.read("kept.png"), "the player's");
+    EXPECT_FALSE(storage.exists("empty.png"));
+  }
+  const std::string gone = folder.path() + "/gone";
+  FolderStorage storage(gone);
+  std::filesystem::remove_all(gone);  // the folder went after the game started
+  EXPECT_TRUE(save_picture(storage, "shot.png", image));
+  EXPECT_FALSE(storage.settle());
+  EXPECT_FALSE(storage.exists("shot.png"));
+  // The next picture is not held up by the failed one.
+  std::filesystem::create_directories(gone);
+  EXPECT_TRUE(save_picture(storage, "shot.png", image));
+  EXPECT_TRUE(storage.settle());
+  EXPECT_TRUE(storage.exists("shot.png"));
 }
 
 TEST(Screenshot, TheNumberDrawnVariesFromRunToRun) {
