@@ -302,6 +302,7 @@ struct FolderStorage::Writer {
   struct File {
     std::string path, contents;
     ContentsMaker* maker = nullptr;  // when set, it makes the contents as the file is written
+    bool removed = false;            // the file is to go, not to be written
   };
   // Room made when the storage is made, for the records of a save point (a few hundred bytes
   // each, four or five to a batch), so that even a session's first save point allocates
@@ -364,6 +365,12 @@ struct FolderStorage::Writer {
     }
     keep_text(f->contents, contents);
     f->maker = maker;
+    f->removed = false;
+  }
+
+  void keep_removal(const std::string& folder, std::string_view name) {
+    keep(folder, name, {});
+    open.find(folder, name)->removed = true;
   }
 
   void hand_over() {
@@ -394,12 +401,14 @@ struct FolderStorage::Writer {
           if (same != nullptr) {
             std::swap(same->contents, f.contents);
             same->maker = f.maker;
+            same->removed = f.removed;
           } else {
             u.add(f.path);
             File& q = queued.add();
             std::swap(q.path, f.path);
             std::swap(q.contents, f.contents);
             q.maker = f.maker;
+            q.removed = f.removed;
           }
         }
       }
@@ -446,7 +455,12 @@ struct FolderStorage::Writer {
     ready.reserve(batch.size());
     bool ok = true;
     std::string made;
+    bool removals = false;
     for (const File& f : batch) {
+      if (f.removed) {
+        removals = true;
+        continue;
+      }
       Ready r{{}, &f.path, 0};
       std::string_view contents = f.contents;
       if (f.maker != nullptr) {
@@ -469,7 +483,9 @@ struct FolderStorage::Writer {
       }
       end_write(r.counter);
     }
-    return (ready.empty() || sync_folder(folder)) && ok;
+    for (const File& f : batch)
+      if (f.removed && ::unlink(f.path.c_str()) != 0 && errno != ENOENT) ok = false;
+    return ((ready.empty() && !removals) || sync_folder(folder)) && ok;
   }
 };
 
@@ -648,6 +664,15 @@ bool FolderStorage::exists(std::string_view name) const {
 
 bool FolderStorage::remove(std::string_view name) {
   if (!safe_name(name) || !may_change(name)) return false;
+  if (Writer& w = writer(); w.depth > 0) {
+    // In a batch the file goes with the batch's writes, off the game thread (the death frame
+    // clears the old pictures so).
+    const bool kept = w.is_open(folder_, name);
+    if (!kept) wait_for(name);
+    if (!kept && !is_regular_file(FilePath(folder_, name).c_str())) return false;
+    w.keep_removal(folder_, name);
+    return true;
+  }
   wait_for({});
   const FilePath file(folder_, name);
   if (!is_regular_file(file.c_str())) return false;

@@ -107,7 +107,8 @@ class Storage {
 
   // The saves of one moment (the end of a run writes four or five records) go as one batch:
   // between begin_batch and end_batch a write only checks its name and keeps the contents
-  // (answering whether the name may be written), and end_batch hands them all over at once.
+  // (answering whether the name may be written), a remove only checks that the file is there,
+  // and end_batch hands them all over at once.
   // A storage with a writer of its own writes them off the game thread; the others write each
   // at once. Every file still ends up holding the old record or the new one, never part of
   // one. Batches nest: the outermost end_batch hands the writes over. Anything that looks at a

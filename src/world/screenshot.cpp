@@ -137,20 +137,37 @@ void objScreenshot::render() {
   image = canvas.create_surface(side, side);
   Image* out = canvas.surface_image(image);
   if (out == nullptr) return;
-  const Color bg = world().backdrop.clear;
-  out->fill(Pixel{bg.r, bg.g, bg.b, 255});
+  // The backdrop's colour shows only where the cut is outside the frame (a frame smaller than
+  // the cut); filling the whole picture would cost the death frame as much again.
+  if (cut_x < 0 || cut_y < 0 || cut_x + cut_size > w || cut_y + cut_size > h) {
+    const Color bg = world().backdrop.clear;
+    out->fill(Pixel{bg.r, bg.g, bg.b, 255});
+  }
   // The frame magnified: a picture pixel shows the device pixel it came from, and a device
-  // pixel the view pixel under it.
+  // pixel the view pixel under it. The rows from one view row are alike: each is made once and
+  // copied.
   const int step = kMagnify * kDeviceScale;
+  int made_fy = -1;
+  const Pixel* made = nullptr;
   for (int j = 0; j < side; ++j) {
     const int fy = (cut_y * kMagnify + j) / step;
     if (fy < 0 || fy >= frame.height()) continue;
-    const Pixel* src = frame.row(fy);
     Pixel* dst = out->row(j);
-    for (int i = 0; i < side; ++i) {
-      const int fx = (cut_x * kMagnify + i) / step;
-      if (fx >= 0 && fx < frame.width()) dst[i] = Pixel{src[fx].r, src[fx].g, src[fx].b, 255};
+    if (fy == made_fy) {
+      std::copy_n(made, side, dst);
+      continue;
     }
+    const Pixel* src = frame.row(fy);
+    int fx = cut_x * kMagnify / step, left = step - (cut_x * kMagnify) % step;
+    for (int i = 0; i < side; ++i) {
+      if (fx >= 0 && fx < frame.width()) dst[i] = Pixel{src[fx].r, src[fx].g, src[fx].b, 255};
+      if (--left == 0) {
+        ++fx;
+        left = step;
+      }
+    }
+    made_fy = fy;
+    made = dst;
   }
 
   if (!canvas.set_target(image)) return;
@@ -233,6 +250,7 @@ void delete_all_screenshots(Game& game) {
     first[at].size = name.size();
   };
   storage.each_file("*.png", keep);
+  const SaveBatch batch(storage);  // removed off the game thread, readers waiting for it
   for (size_t i = 0; i < count; ++i) storage.remove(first[i].view());
 }
 

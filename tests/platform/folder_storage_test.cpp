@@ -232,6 +232,28 @@ TEST_F(FolderStorageTest, ABatchIsWrittenWholeAndEveryLookSeesIt) {
   EXPECT_EQ(on_disk(store_.path("data")), "newest data");
 }
 
+TEST_F(FolderStorageTest, ARemovalInABatchGoesWithItAndEveryLookSeesIt) {
+  for (const char* name : {"old.png", "older.png", "rewritten.png", "kept.png"})
+    ASSERT_TRUE(store_.write(name, "picture"));
+  FolderStorage other(store_.folder());
+  {
+    SaveBatch batch(store_);
+    EXPECT_TRUE(store_.remove("old.png"));
+    EXPECT_TRUE(store_.remove("older.png"));
+    EXPECT_FALSE(store_.remove("never.png"));  // nothing there, as outside a batch
+    EXPECT_FALSE(store_.remove("x.tmp"));
+    EXPECT_TRUE(store_.remove("rewritten.png"));
+    EXPECT_TRUE(store_.write("rewritten.png", "new picture"));  // the last change counts
+    EXPECT_TRUE(store_.write("made.png", "made"));
+    EXPECT_TRUE(store_.remove("made.png"));
+    EXPECT_TRUE(std::filesystem::exists(store_.path("old.png")));  // gone with the batch
+  }
+  EXPECT_FALSE(other.exists("old.png"));
+  EXPECT_EQ(other.find("*.png"), (std::vector<std::string>{"kept.png", "rewritten.png"}));
+  EXPECT_EQ(store_.read("rewritten.png"), "new picture");
+  EXPECT_TRUE(store_.settle());
+}
+
 TEST_F(FolderStorageTest, AFailedWriteOfABatchKeepsTheOldFileAndIsReported) {
   // The temp file cannot be made: with its suffix the name is longer than a file name may be.
   const std::string long_name(250, 'n');
