@@ -9,6 +9,7 @@
 #if !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -61,6 +62,15 @@ class PictureMaker final : public ContentsMaker {
     return false;
   }
 
+  // Makes the buffer's room for a picture of this size ahead of the save: its first making
+  // touches every page of it, which would double the cost of the frame the run closes in.
+  void make_room(int width, int height) {
+    if (roomy_.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(mutex_);
+    if (kept_.width() * kept_.height() < width * height) kept_ = Image(width, height);
+    roomy_.store(true, std::memory_order_relaxed);
+  }
+
   bool make(std::string& out) override {
     std::lock_guard lock(mutex_);
     const bool ok = encode_png(kept_, out);
@@ -73,6 +83,7 @@ class PictureMaker final : public ContentsMaker {
   std::mutex mutex_;
   std::condition_variable done_;
   Image kept_;
+  std::atomic<bool> roomy_{false};       // the room is made (one size of picture only)
   std::uint64_t handed_ = 0, made_ = 0;  // pictures handed over, and encoded up to
   pid_t pid_ = ::getpid();
 };
@@ -204,6 +215,14 @@ void objScreenshot::render() {
     canvas.set_font(font_before);
   }
   canvas.reset_target();
+}
+
+void objScreenshot::on_step() {
+#if !defined(__EMSCRIPTEN__)
+  // A frame after the death one, while the run's closing transition has time to spare.
+  const int side = cut_size * kMagnify;
+  picture_maker().make_room(side, side);
+#endif
 }
 
 void objScreenshot::on_destroy() {
