@@ -35,6 +35,9 @@ class MusicScore {
   const std::string& name(std::size_t piece) const;
   // One piece, exactly as synthesize_music gives it. One thread at a time.
   SoundBuffer render(std::size_t piece) const;
+  // One piece made as it plays, sample for sample the render's in 16 bits. Preparing it takes
+  // a walk through its echoing parts; it then needs none of the score. One thread at a time.
+  std::shared_ptr<const StreamedSound> stream(std::size_t piece) const;
 
  private:
   struct Parsed;
