@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/synth.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace glacimo {
 namespace {
@@ -303,23 +304,33 @@ struct StreamedAndKept {
 };
 
 // The mixer plays a streamed piece exactly as the same piece kept whole, round its loop, at
-// any pitch, and a voice fading out after a stop reads on beside a new start of the piece.
+// any pitch, and a voice fading out after a stop reads on beside a new start of the piece;
+// making the music as it plays allocates nothing.
 TEST(MixerMusic, AStreamedPiecePlaysAsThePieceKeptWhole) {
   StreamedAndKept piece;
   const int loop = static_cast<int>(piece.kept.size());
+  std::vector<float> want(700), got(700);
   for (double pitch : {1.0, 0.7, 1.6}) {
     Mixer a, b;
     VoiceHandle ha = a.play(piece.streamed, 0, 0.8, pitch, true);
     VoiceHandle hb = b.play(piece.kept, 0, 0.8, pitch, true);
+    std::uint64_t allocations = 0;
     for (int block = 0; block * 700 < 3 * loop; ++block) {
+      const std::uint64_t before = test::allocation_count();
       if (block == 40) {  // stopped and started again: the old voice fades as the new begins
-        a.stop(ha), b.stop(hb);
+        a.stop(ha);
         a.play(piece.streamed, 0, 0.8, pitch, true);
+      }
+      a.mix(got.data(), 700);
+      allocations += test::allocation_count() - before;
+      if (block == 40) {
+        b.stop(hb);
         b.play(piece.kept, 0, 0.8, pitch, true);
       }
-      const std::vector<float> want = mix(b, 700), got = mix(a, 700);
+      b.mix(want.data(), 700);
       ASSERT_EQ(got, want) << "block " << block << " at pitch " << pitch;
     }
+    EXPECT_EQ(allocations, 0u) << "at pitch " << pitch;
   }
 }
 
