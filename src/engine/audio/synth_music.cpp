@@ -710,7 +710,7 @@ struct Sounding {
 };
 
 // One instrument of a prepared piece: what it plays and how it rings over the loop's end.
-struct Voice {
+struct PreparedInstrument {
   Instrument inst;
   std::vector<Hit> hits;
   std::vector<std::uint32_t> by_start;  // hits in the order they begin
@@ -722,12 +722,12 @@ struct Voice {
 };
 
 // Where one instrument is: the hits sounding and the next one to begin.
-struct VoicePlace {
+struct InstrumentPlace {
   std::vector<Sounding> sounding;  // by hit
   std::size_t next = 0;            // in by_start
 };
 
-Sounding begin(const Voice& v, std::uint32_t hit) {
+Sounding begin(const PreparedInstrument& v, std::uint32_t hit) {
   Sounding s{hit};
   if (!v.inst.kit) s.note.emplace(v.inst, v.hits[hit].note, v.hits[hit].gate, v.hits[hit].seed);
   return s;
@@ -735,8 +735,8 @@ Sounding begin(const Voice& v, std::uint32_t hit) {
 
 // Adds the instrument's dry samples [a, a + len) to track (which starts at a). Blocks come in
 // order, each cycle of the loop from its start.
-void add_dry(const Voice& v, const Drums& drums, VoicePlace& place, std::size_t a, std::size_t len,
-             float* track) {
+void add_dry(const PreparedInstrument& v, const Drums& drums, InstrumentPlace& place, std::size_t a,
+             std::size_t len, float* track) {
   const std::size_t b = a + len;
   while (place.next < v.by_start.size() && v.hits[v.by_start[place.next]].start < b) {
     const std::uint32_t hit = v.by_start[place.next++];
@@ -786,6 +786,36 @@ std::size_t most_sounding(const std::vector<Hit>& hits, std::size_t n) {
   return static_cast<std::size_t>(most);
 }
 
+// Where an instrument is at sample pos of its loop, the loop having come round before: the
+// hits sounding there, those begun earlier and those ringing over from the end, each as far as
+// it has got, and the next to begin. Blocks made from here on start at pos.
+InstrumentPlace place_at(const PreparedInstrument& v, std::size_t n, std::size_t pos) {
+  InstrumentPlace place;
+  place.sounding.reserve(v.most_sounding);
+  for (std::uint32_t i = 0; i < v.hits.size(); ++i) {
+    const Hit& h = v.hits[i];
+    const std::size_t end = h.start + std::size_t{h.length};
+    std::size_t done;
+    if (h.start < pos && end > pos) {
+      done = pos - h.start;
+    } else if (end > n + pos) {
+      done = n + pos - h.start;
+    } else {
+      continue;
+    }
+    Sounding s = begin(v, i);
+    s.done = static_cast<std::uint32_t>(done);
+    if (s.note)
+      for (std::size_t k = 0; k < done; ++k) s.note->next();
+    place.sounding.push_back(std::move(s));
+  }
+  place.next = static_cast<std::size_t>(
+      std::partition_point(v.by_start.begin(), v.by_start.end(),
+                           [&](std::uint32_t hit) { return v.hits[hit].start < pos; }) -
+      v.by_start.begin());
+  return place;
+}
+
 class PieceStream;
 
 class PieceReader final : public StreamReader {
@@ -797,7 +827,7 @@ class PieceReader final : public StreamReader {
  private:
   void next_block();
   const PieceStream* piece_ = nullptr;
-  std::vector<VoicePlace> places_;
+  std::vector<InstrumentPlace> places_;
   std::vector<std::vector<float>> echoes_;  // each echo's output over its last delay
   std::vector<float> mix_, track_;
   // The block in hand, after the sample before it: window_[1 + k] is sample start_ + k.
@@ -829,16 +859,16 @@ class PieceStream final : public StreamedSound {
   friend class PieceReader;
   std::size_t n_;
   std::shared_ptr<const Drums> drums_;
-  std::vector<Voice> voices_;
+  std::vector<PreparedInstrument> instruments_;
   mutable std::array<PieceReader, kReaders> readers_;
   mutable std::array<std::atomic<bool>, kReaders> taken_{};
 };
 
 PieceStream::PieceStream(const Piece& p, std::shared_ptr<const Drums> drums)
-    : n_(loop_samples(p)), drums_(std::move(drums)), voices_(p.instruments.size()) {
+    : n_(loop_samples(p)), drums_(std::move(drums)), instruments_(p.instruments.size()) {
   std::vector<float> block(kBlock);
-  for (std::size_t index = 0; index < voices_.size(); ++index) {
-    Voice& v = voices_[index];
+  for (std::size_t index = 0; index < instruments_.size(); ++index) {
+    PreparedInstrument& v = instruments_[index];
     v.inst = p.instruments[index];
     v.hits = hits_of(p, index, *drums_);
     v.by_start.resize(v.hits.size());
@@ -848,28 +878,20 @@ PieceStream::PieceStream(const Piece& p, std::shared_ptr<const Drums> drums)
     });
     v.most_sounding = most_sounding(v.hits, n_);
     // The notes that run past the loop's end, as far as they have got when it starts again.
-    for (std::uint32_t i = 0; i < v.hits.size(); ++i) {
-      const Hit& h = v.hits[i];
-      if (h.start + std::size_t{h.length} <= n_) continue;
-      Sounding s = begin(v, i);
-      s.done = static_cast<std::uint32_t>(n_ - h.start);
-      if (s.note)
-        for (std::uint32_t k = 0; k < s.done; ++k) s.note->next();
-      v.at_loop_start.push_back(std::move(s));
-    }
+    v.at_loop_start = place_at(v, n_, 0).sounding;
     if (v.inst.echo_feedback <= 0) continue;
     // The echo's first pass over the loop (see add_echo), kept only for its last delay's
-    // worth: its start needs the dry loop's end, so the dry track is walked twice.
+    // worth: its start needs the dry loop's end, which is made first from the block it begins
+    // in.
     const std::size_t d = std::clamp<std::size_t>(synth::samples_for(v.inst.echo_time), 1, n_);
     const float fb = static_cast<float>(v.inst.echo_feedback);
     v.echo_delay = d;
     v.echo_feedback = fb;
     std::vector<float> dry_end(d), ring(d);
     for (int pass = 0; pass < 2; ++pass) {
-      VoicePlace place;
-      place.sounding.reserve(v.most_sounding);
-      place.sounding = v.at_loop_start;
-      for (std::size_t a = 0; a < n_; a += kBlock) {
+      const std::size_t from = pass == 0 ? (n_ - d) / kBlock * kBlock : 0;
+      InstrumentPlace place = place_at(v, n_, from);
+      for (std::size_t a = from; a < n_; a += kBlock) {
         const std::size_t len = std::min(kBlock, n_ - a);
         std::fill(block.begin(), block.end(), 0.0f);
         add_dry(v, *drums_, place, a, len, block.data());
@@ -892,11 +914,11 @@ PieceStream::PieceStream(const Piece& p, std::shared_ptr<const Drums> drums)
 
 void PieceReader::set_up(const PieceStream& piece) {
   piece_ = &piece;
-  places_.resize(piece.voices_.size());
-  echoes_.resize(piece.voices_.size());
+  places_.resize(piece.instruments_.size());
+  echoes_.resize(piece.instruments_.size());
   for (std::size_t i = 0; i < places_.size(); ++i) {
-    places_[i].sounding.reserve(piece.voices_[i].most_sounding);
-    echoes_[i].assign(piece.voices_[i].echo_delay, 0.0f);
+    places_[i].sounding.reserve(piece.instruments_[i].most_sounding);
+    echoes_[i].assign(piece.instruments_[i].echo_delay, 0.0f);
   }
   mix_.assign(kBlock, 0.0f);
   track_.assign(kBlock, 0.0f);
@@ -905,7 +927,7 @@ void PieceReader::set_up(const PieceStream& piece) {
 
 void PieceReader::restart() {
   for (std::size_t i = 0; i < places_.size(); ++i) {
-    const Voice& v = piece_->voices_[i];
+    const PreparedInstrument& v = piece_->instruments_[i];
     places_[i].sounding.assign(v.at_loop_start.begin(), v.at_loop_start.end());
     places_[i].next = 0;
   }
@@ -924,13 +946,13 @@ void PieceReader::next_block() {
     start_ += length_;
     if (start_ >= n) {  // round to the loop's start
       start_ = 0;
-      for (VoicePlace& p : places_) p.next = 0;
+      for (InstrumentPlace& p : places_) p.next = 0;
     }
   }
   length_ = std::min(kBlock, n - start_);
   std::fill_n(mix_.begin(), length_, 0.0f);
   for (std::size_t index = 0; index < places_.size(); ++index) {
-    const Voice& v = piece_->voices_[index];
+    const PreparedInstrument& v = piece_->instruments_[index];
     std::fill_n(track_.begin(), length_, 0.0f);
     add_dry(v, *piece_->drums_, places_[index], start_, length_, track_.data());
     if (const std::size_t d = v.echo_delay) {
