@@ -49,8 +49,9 @@ Mixer::~Mixer() {
 }
 
 void Mixer::drop(Voice& v) {
-  if (v.reader != nullptr) v.info.sound->stream->release(v.reader);
+  if (v.reader != nullptr) v.stream->release(v.reader);
   v.reader = nullptr;
+  v.stream.reset();
 }
 
 Mixer::Voice* Mixer::find(VoiceHandle h) {
@@ -73,6 +74,7 @@ void Mixer::retire(std::size_t index) {
     }
     fading_.push_back(v);
     v.reader = nullptr;  // the fading copy reads on
+    v.stream.reset();
     Voice& f = fading_.back();
     f.fade_to(0);
     f.info.paused = false;
@@ -174,7 +176,10 @@ bool Mixer::render(Voice& v, float* out, int frames) {
   if (sound.stream) {
     // Every reader of the piece taken (it plays in several voices at once): this one holds
     // its place silently until one is free.
-    if (v.reader == nullptr && (v.reader = sound.stream->acquire()) == nullptr) return true;
+    if (v.reader == nullptr) {
+      if ((v.reader = sound.stream->acquire()) == nullptr) return true;
+      v.stream = sound.stream;
+    }
     StreamReader& r = *v.reader;
     return render_samples(
         v, sound.stream->size(), [&](std::size_t i) { return static_cast<float>(r.at(i)) * k16; },

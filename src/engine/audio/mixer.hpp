@@ -114,7 +114,10 @@ class Mixer : public AudioSource {
     double position = 0;  // in source samples
     std::uint64_t started = 0;
     bool paused_by_pause_all = false;
-    StreamReader* reader = nullptr;  // streamed music: taken when the piece is first there
+    // Streamed music: a reader, taken when the piece is first there, and the piece it belongs
+    // to, kept until the reader is handed back.
+    StreamReader* reader = nullptr;
+    std::shared_ptr<const StreamedSound> stream = {};
     // The gain actually applied moves to the target in a short ramp, so changes do not click.
     double applied_gain = 1, target_gain = 1, ramp_step = 0;
     void fade_to(double gain);
