@@ -1,6 +1,7 @@
-// The synthesizer: sound effects from parameter lines (assets/sounds.txt) and music from note
-// patterns (assets/music.txt), rendered once at start-up into SoundBuffers, so the game needs
-// no audio files. A malformed line is reported with the file name and line number.
+// The synthesizer: sound effects from parameter lines (assets/sounds.txt), rendered once at
+// start-up into SoundBuffers, and music from note patterns (assets/music.txt), rendered whole
+// or made as it plays, so the game needs no audio files. A malformed line is reported with the
+// file name and line number.
 #pragma once
 
 #include <cstddef>
