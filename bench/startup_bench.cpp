@@ -2,6 +2,9 @@
 // together, its first frame stepped, drawn and presented), and the asset load alone.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/assets/asset_bundle.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/audio/synth.hpp"
@@ -62,6 +65,35 @@ void BM_SynthesizeMusic(benchmark::State& state) {
     benchmark::DoNotOptimize(synthesize_music("music.txt", bundled("music.txt")));
 }
 BENCHMARK(BM_SynthesizeMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The music as the game makes it: preparing every piece to be played as it goes, and then
+// making a second of each as the mixer reads it (the audio thread's share).
+void BM_PrepareMusic(benchmark::State& state) {
+  const MusicScore score("music.txt", bundled("music.txt"));
+  for (auto _ : state)
+    for (std::size_t i = 0; i < score.size(); ++i) benchmark::DoNotOptimize(score.stream(i));
+}
+BENCHMARK(BM_PrepareMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StreamMusicSecond(benchmark::State& state) {
+  const MusicScore score("music.txt", bundled("music.txt"));
+  std::vector<std::shared_ptr<const StreamedSound>> pieces;
+  std::vector<StreamReader*> readers;
+  for (std::size_t i = 0; i < score.size(); ++i) {
+    pieces.push_back(score.stream(i));
+    readers.push_back(pieces.back()->acquire());
+  }
+  std::size_t at = 0;
+  for (auto _ : state) {
+    int sum = 0;
+    for (std::size_t k = 0; k < kSampleRate; ++k, ++at)
+      for (std::size_t i = 0; i < pieces.size(); ++i) sum += readers[i]->at(at % pieces[i]->size());
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["pieces"] = double(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i]->release(readers[i]);
+}
+BENCHMARK(BM_StreamMusicSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glacimo

@@ -185,8 +185,54 @@ struct RunResult {
   WorldDigest world;
 };
 
+// A frame cost per frame in fixed room, however long the session: bins a tenth of a
+// microsecond wide up to a millisecond, so the percentiles print as from the whole list, then
+// 0.2% wide; the longest frame is kept exactly. push_back takes a frame's cost in microseconds.
+class CostHistogram {
+ public:
+  void push_back(double us) {
+    ++count_;
+    longest_ = std::max(longest_, us);
+    ++bins_[bin(us)];
+  }
+  // The nearest-rank percentile p (100 for the longest), to within its bin.
+  double percentile(double p) const {
+    if (count_ == 0) return 0;
+    if (p >= 100) return longest_;
+    const std::uint64_t rank =
+        std::min(count_ - 1, std::uint64_t(std::ceil(p / 100 * double(count_))) - 1);
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < bins_.size(); ++i)
+      if ((seen += bins_[i]) > rank) return std::min(value(i), longest_);
+    return longest_;
+  }
+
+ private:
+  static constexpr std::size_t kFine = 10'000;   // tenths of a microsecond, to 1 ms
+  static constexpr std::size_t kCoarse = 5'000;  // 0.2% steps from there, to past 20 s
+  static constexpr double kStep = 1.002;
+  static std::size_t bin(double us) {
+    // Rounded as printf rounds the exact value: a product that lands on a half is settled by
+    // what the rounding of the product lost.
+    const double t = us * 10, lost = std::fma(us, 10.0, -t);
+    double tenths = std::nearbyint(t);
+    if (t - std::floor(t) == 0.5 && lost != 0) tenths = lost < 0 ? std::floor(t) : std::ceil(t);
+    if (!(tenths >= 0)) return 0;
+    if (tenths < double(kFine)) return std::size_t(tenths);
+    const double steps = std::max(0.0, std::log(us * 10 / double(kFine)) / std::log(kStep));
+    return kFine + std::min(std::size_t(steps), kCoarse - 1);
+  }
+  static double value(std::size_t i) {
+    if (i < kFine) return double(i) / 10;
+    return double(kFine) / 10 * std::pow(kStep, double(i - kFine) + 0.5);  // the bin's middle
+  }
+  std::vector<std::uint32_t> bins_ = std::vector<std::uint32_t>(kFine + kCoarse);
+  std::uint64_t count_ = 0;
+  double longest_ = 0;
+};
+
 struct Costs {
-  std::vector<double> frame_us, update_us, draw_us;
+  CostHistogram frame_us, update_us, draw_us;
   long long frames = 0;
   int peak_entities = 0;
   double seconds = 0;
@@ -285,12 +331,7 @@ RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs
   return result;
 }
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  const size_t i = std::min(v.size() - 1, size_t(std::ceil(p / 100 * double(v.size()))) - 1);
-  std::nth_element(v.begin(), v.begin() + long(i), v.end());
-  return v[i];
-}
+double percentile(const CostHistogram& costs, double p) { return costs.percentile(p); }
 
 }  // namespace
 }  // namespace glacimo

@@ -51,19 +51,11 @@ void add_unique(std::map<std::string, T, std::less<>>& map,
   map.emplace(name, std::move(thing));
 }
 
-// A music piece as the game keeps it: 16-bit samples.
-void store_compactly(SoundBuffer& piece, SoundBuffer&& rendered) {
-  piece.pcm.resize(rendered.samples.size());
-  for (std::size_t i = 0; i < rendered.samples.size(); ++i)
-    piece.pcm[i] = to_pcm16(rendered.samples[i]);
-}
-
 }  // namespace
 
-// Renders the pieces of a score one at a time into their buffers, each marked ready once its
-// samples are all there, so that only one piece's working buffers are held at once. A piece
-// asked for (the game is about to play it) goes before the rest; with `ahead` every piece is
-// rendered in turn, otherwise only those asked for.
+// Prepares the pieces of a score one at a time to be played as they go, each marked ready
+// once it can be. A piece asked for (the game is about to play it) goes before the rest; with
+// `ahead` every piece is prepared in turn, otherwise only those asked for.
 class Assets::MusicThread {
  public:
   struct Piece {
@@ -121,7 +113,7 @@ class Assets::MusicThread {
         queue_.erase(queue_.begin());
         state_[i] = State::kRendering;
       }
-      store_compactly(*pieces_[i].buffer, score_.render(i));
+      pieces_[i].buffer->stream = score_.stream(i);
       pieces_[i].rendering->store(false, std::memory_order_release);
       {
         std::lock_guard lock(mutex_);
@@ -137,7 +129,7 @@ class Assets::MusicThread {
   std::mutex mutex_;
   std::condition_variable work_cv_, done_cv_;
   std::vector<State> state_;
-  std::vector<std::size_t> queue_;  // the pieces to render next, in order
+  std::vector<std::size_t> queue_;  // the pieces to prepare next, in order
   std::size_t done_ = 0;
   bool stop_ = false;
   std::thread thread_;
@@ -220,7 +212,7 @@ void Assets::load(std::span<const BundledAsset> files, MusicRendering rendering)
   for (std::size_t i = 0; i < score->size(); ++i) {
     SoundBuffer& piece = music_.find(score->name(i))->second;
     if (rendering == MusicRendering::kBeforeReturning) {
-      store_compactly(piece, score->render(i));
+      piece.stream = score->stream(i);
       continue;
     }
     auto flag = std::make_shared<std::atomic<bool>>(true);

@@ -42,12 +42,12 @@ std::vector<Sprite> parse_sprites(std::string_view file_name, std::string_view t
 std::vector<Font> parse_fonts(std::string_view file_name, std::string_view text,
                               const Palette& palette);
 
-// When the music is made. The synthesizer takes a few tenths of a second for all of it, most
-// of start-up, so the game renders it on a thread of its own while the logo shows; a piece
-// played before it is ready starts once it is (its voice waits silently at its start and
-// eases in), never with a gap or a click; a piece looked up to be played is made next. Tests
-// that listen to the music take it at once. Tools that play one episode make only the pieces
-// they look up, which keeps the rest out of memory.
+// When the music is prepared. Each piece is made as it plays, a block at a time; preparing it
+// (working out what rings over its loop's end) takes a walk through its echoing parts, so the
+// game does it on a thread of its own while the logo shows; a piece played before it is ready
+// starts once it is (its voice waits silently at its start and eases in), never with a gap or
+// a click; a piece looked up to be played is prepared next. Tests that listen to the music
+// take it at once. Tools that play one episode prepare only the pieces they look up.
 enum class MusicRendering { kBeforeReturning, kInBackground, kWhenLookedUp };
 
 class Assets {

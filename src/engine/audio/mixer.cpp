@@ -43,6 +43,17 @@ Mixer::Mixer(int voice_limit) : limit_(std::max(1, voice_limit)) {
   limiter_release_ = std::exp(-1.0 / (kLimiterReleaseSeconds * kSampleRate));
 }
 
+Mixer::~Mixer() {
+  for (Voice& v : voices_) drop(v);
+  for (Voice& v : fading_) drop(v);
+}
+
+void Mixer::drop(Voice& v) {
+  if (v.reader != nullptr) v.stream->release(v.reader);
+  v.reader = nullptr;
+  v.stream.reset();
+}
+
 Mixer::Voice* Mixer::find(VoiceHandle h) {
   if (!h) return nullptr;
   for (Voice& v : voices_)
@@ -57,11 +68,18 @@ void Mixer::retire(std::size_t index) {
   // A voice that was audible fades out over a short ramp instead of stopping dead; when every
   // fading slot is taken the oldest fade is simply cut, as it is nearly silent already.
   if (v.applied_gain > 0) {
-    if (fading_.size() == fading_.capacity()) fading_.erase(fading_.begin());
+    if (fading_.size() == fading_.capacity()) {
+      drop(fading_.front());
+      fading_.erase(fading_.begin());
+    }
     fading_.push_back(v);
+    v.reader = nullptr;  // the fading copy reads on
+    v.stream.reset();
     Voice& f = fading_.back();
     f.fade_to(0);
     f.info.paused = false;
+  } else {
+    drop(v);
   }
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -154,14 +172,33 @@ bool Mixer::render(Voice& v, float* out, int frames) {
   // Music still being rendered: the voice holds its place at the start, silent, and its gain
   // waits at zero too, so the piece eases in once it is there.
   if (!sound.ready()) return true;
-  if (!sound.pcm.empty()) return render_samples(v, sound.pcm, 1.0f / 32767, out, frames);
-  return render_samples(v, sound.samples, 1.0f, out, frames);
+  constexpr float k16 = 1.0f / 32767;
+  if (sound.stream) {
+    // Every reader of the piece taken (it plays in several voices at once): this one holds
+    // its place silently until one is free.
+    if (v.reader == nullptr) {
+      if ((v.reader = sound.stream->acquire()) == nullptr) return true;
+      v.stream = sound.stream;
+    }
+    StreamReader& r = *v.reader;
+    return render_samples(
+        v, sound.stream->size(), [&](std::size_t i) { return static_cast<float>(r.at(i)) * k16; },
+        out, frames);
+  }
+  if (!sound.pcm.empty()) {
+    const std::int16_t* s = sound.pcm.data();
+    return render_samples(
+        v, sound.pcm.size(), [s](std::size_t i) { return static_cast<float>(s[i]) * k16; }, out,
+        frames);
+  }
+  const float* s = sound.samples.data();
+  return render_samples(
+      v, sound.samples.size(), [s](std::size_t i) { return s[i] * 1.0f; }, out, frames);
 }
 
-template <class Sample>
-bool Mixer::render_samples(Voice& v, const std::vector<Sample>& s, float scale, float* out,
-                           int frames) {
-  const double size = static_cast<double>(s.size());
+template <class Read>
+bool Mixer::render_samples(Voice& v, std::size_t count, Read read, float* out, int frames) {
+  const double size = static_cast<double>(count);
   const double step = v.info.pitch;
   for (int i = 0; i < frames; ++i) {
     if (v.applied_gain != v.target_gain) {
@@ -180,9 +217,9 @@ bool Mixer::render_samples(Voice& v, const std::vector<Sample>& s, float scale, 
     // one-shot sound holds its last sample for the final fraction.
     size_t i0 = static_cast<size_t>(v.position);
     size_t i1 = i0 + 1;
-    if (i1 >= s.size()) i1 = v.info.looping ? 0 : s.size() - 1;
+    if (i1 >= count) i1 = v.info.looping ? 0 : count - 1;
     double frac = v.position - static_cast<double>(i0);
-    const float a = static_cast<float>(s[i0]) * scale, b = static_cast<float>(s[i1]) * scale;
+    const float a = read(i0), b = read(i1);
     double sample = a + (b - a) * frac;
     out[i] += static_cast<float>(sample * v.applied_gain);
     v.position += step;
@@ -199,6 +236,7 @@ void Mixer::mix(float* out, int frames) {
     if (render(voices_[i], out, frames)) {
       ++i;
     } else {
+      drop(voices_[i]);
       voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
@@ -207,6 +245,7 @@ void Mixer::mix(float* out, int frames) {
     if (more && fading_[i].applied_gain > 0) {
       ++i;
     } else {
+      drop(fading_[i]);
       fading_.erase(fading_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }

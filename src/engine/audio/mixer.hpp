@@ -18,18 +18,45 @@
 
 namespace glacimo {
 
+// Music made as it plays, a block at a time, instead of held whole. Each voice playing it
+// walks the loop through a reader of its own.
+class StreamReader {
+ public:
+  virtual ~StreamReader() = default;
+  // Back to the start of the loop.
+  virtual void restart() = 0;
+  // Sample i of the loop in 16 bits (full scale 32767). Readers go forwards: i is the sample
+  // asked for last, the one after it, or further on, wrapping round at the loop's end.
+  virtual std::int16_t at(std::size_t i) = 0;
+};
+
+class StreamedSound {
+ public:
+  virtual ~StreamedSound() = default;
+  virtual std::size_t size() const = 0;  // samples in one loop
+  // A reader at the loop's start, or null while every reader is taken. Never allocates, so the
+  // mixer may call it on the audio thread.
+  virtual StreamReader* acquire() const = 0;
+  virtual void release(StreamReader* reader) const = 0;
+};
+
 // A sound: mono samples in -1..1 at kSampleRate. Sound effects keep them as floats; music,
-// a hundred times longer, in 16 bits (`pcm`, full scale 32767). Music may still be on its way
-// (rendered in the background at start-up): until `rendering` says it is done, the buffer holds
-// nothing yet, and a voice playing it waits silently at its start.
+// a hundred times longer, is made as it plays (`stream`) or, as tests give it, kept in 16
+// bits (`pcm`, full scale 32767). Music may still be on its way (prepared in the background
+// at start-up): until `rendering` says it is done, it has nothing yet, and a voice playing it
+// waits silently at its start.
 struct SoundBuffer {
   std::string name;
   std::vector<float> samples = {};
   std::vector<std::int16_t> pcm = {};
   std::shared_ptr<const std::atomic<bool>> rendering = {};  // true while the samples are made
+  std::shared_ptr<const StreamedSound> stream = {};
 
   bool ready() const { return !rendering || !rendering->load(std::memory_order_acquire); }
-  std::size_t size() const { return pcm.empty() ? samples.size() : pcm.size(); }
+  std::size_t size() const {
+    if (stream) return stream->size();
+    return pcm.empty() ? samples.size() : pcm.size();
+  }
   // Nothing to play, now or later.
   bool empty() const { return ready() && size() == 0; }
 };
@@ -57,6 +84,7 @@ struct VoiceInfo {
 class Mixer : public AudioSource {
  public:
   explicit Mixer(int voice_limit = 24);
+  ~Mixer() override;  // hands back the music readers its voices hold
 
   // Starts a sound (the buffer must outlive its playing). With every voice busy, the
   // lowest-priority voice whose priority is not above the new sound's gives way (the oldest
@@ -86,6 +114,10 @@ class Mixer : public AudioSource {
     double position = 0;  // in source samples
     std::uint64_t started = 0;
     bool paused_by_pause_all = false;
+    // Streamed music: a reader, taken when the piece is first there, and the piece it belongs
+    // to, kept until the reader is handed back.
+    StreamReader* reader = nullptr;
+    std::shared_ptr<const StreamedSound> stream = {};
     // The gain actually applied moves to the target in a short ramp, so changes do not click.
     double applied_gain = 1, target_gain = 1, ramp_step = 0;
     void fade_to(double gain);
@@ -93,10 +125,10 @@ class Mixer : public AudioSource {
   Voice* find(VoiceHandle h);
   const Voice* find(VoiceHandle h) const;
   void retire(std::size_t index);  // frees a voice; what it was playing fades out in fading_
+  static void drop(Voice& v);      // hands back the voice's music reader
   static bool render(Voice& v, float* out, int frames);
-  template <class Sample>
-  static bool render_samples(Voice& v, const std::vector<Sample>& s, float scale, float* out,
-                             int frames);
+  template <class Read>
+  static bool render_samples(Voice& v, std::size_t count, Read read, float* out, int frames);
 
   mutable std::mutex lock_;
   int limit_;

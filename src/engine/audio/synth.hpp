@@ -1,6 +1,7 @@
-// The synthesizer: sound effects from parameter lines (assets/sounds.txt) and music from note
-// patterns (assets/music.txt), rendered once at start-up into SoundBuffers, so the game needs
-// no audio files. A malformed line is reported with the file name and line number.
+// The synthesizer: sound effects from parameter lines (assets/sounds.txt), rendered once at
+// start-up into SoundBuffers, and music from note patterns (assets/music.txt), rendered whole
+// or made as it plays, so the game needs no audio files. A malformed line is reported with the
+// file name and line number.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,9 @@ class MusicScore {
   const std::string& name(std::size_t piece) const;
   // One piece, exactly as synthesize_music gives it. One thread at a time.
   SoundBuffer render(std::size_t piece) const;
+  // One piece made as it plays, sample for sample the render's in 16 bits. Preparing it takes
+  // a walk through its echoing parts; it then needs none of the score. One thread at a time.
+  std::shared_ptr<const StreamedSound> stream(std::size_t piece) const;
 
  private:
   struct Parsed;

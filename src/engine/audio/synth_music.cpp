@@ -2,8 +2,12 @@
 // that file). Each piece renders to exactly one loop: notes whose release runs past the end
 // wrap round to the start, as they would when the loop plays again, so the seam is silent.
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cassert>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -493,55 +497,76 @@ void add_wrapped(std::vector<float>& loop, std::size_t start, std::span<const fl
   }
 }
 
-// One melodic note: oscillator(s), optional lowpass, attack-decay-sustain-release envelope.
-void render_note(const Instrument& inst, int midi, std::size_t gate_samples, std::uint64_t seed,
-                 std::vector<float>& scratch) {
-  const double freq = 440 * std::pow(2.0, (midi - 69) / 12.0);
-  const double attack = std::max(inst.attack, kMinAttack);
-  const double release = std::max(inst.release, kMinRelease);
-  const std::size_t total = gate_samples + synth::samples_for(release);
-  const double gate_time = static_cast<double>(gate_samples) / kSampleRate;
-  const double detune = std::pow(2.0, inst.detune_cents / 1200);
+// One melodic note, a sample at a time: oscillator(s), optional lowpass,
+// attack-decay-sustain-release envelope. The whole render and the streamed one both make their
+// notes with it, so they agree to the last bit.
+class NoteSynth {
+ public:
+  NoteSynth(const Instrument& inst, int midi, std::size_t gate_samples, std::uint64_t seed)
+      : inst_(&inst),
+        freq_(440 * std::pow(2.0, (midi - 69) / 12.0)),
+        attack_(std::max(inst.attack, kMinAttack)),
+        release_(std::max(inst.release, kMinRelease)),
+        gate_time_(static_cast<double>(gate_samples) / kSampleRate),
+        detune_(std::pow(2.0, inst.detune_cents / 1200)),
+        gate_(gate_samples),
+        a_(inst.wave, inst.duty, seed),
+        b_(inst.wave, inst.duty, seed + 1),
+        low_(synth::Filter::Mode::kLowpass) {
+    level_at_release_ = held_level(gate_time_);
+    if (inst.lowpass > 0) low_.set_cutoff(inst.lowpass);
+    const std::size_t total = gate_samples + synth::samples_for(release_);
+    // A pluck that has died away before its key is let go is silent from there on.
+    const std::size_t died = synth::samples_for(attack_ + inst.decay);
+    size_ = inst.sustain_level == 0 && died <= gate_samples ? died : total;
+  }
+  std::size_t size() const { return size_; }  // the samples it has before it is silent
 
-  auto held_level = [&](double t) {  // the envelope while the key is down
-    if (t < attack) return t / attack;
-    t -= attack;
-    if (t >= inst.decay) return inst.sustain_level;
-    double x = 1 - t / inst.decay;
-    return inst.sustain_level + (1 - inst.sustain_level) * x * x;
-  };
-  const double level_at_release = held_level(gate_time);
-
-  synth::Oscillator a(inst.wave, inst.duty, seed), b(inst.wave, inst.duty, seed + 1);
-  synth::Filter low(synth::Filter::Mode::kLowpass);
-  if (inst.lowpass > 0) low.set_cutoff(inst.lowpass);
-
-  // A pluck that has died away before its key is let go is silent from there on.
-  const std::size_t died = synth::samples_for(attack + inst.decay);
-  const std::size_t silent_from = inst.sustain_level == 0 && died <= gate_samples ? died : total;
-
-  scratch.assign(silent_from, 0.0f);
-  for (std::size_t i = 0; i < silent_from; ++i) {
+  float next() {
+    const Instrument& inst = *inst_;
+    const std::size_t i = i_++;
     double t = static_cast<double>(i) / kSampleRate;
     double env;
-    if (i < gate_samples) {
+    if (i < gate_) {
       env = held_level(t);
     } else {
-      double x = 1 - (t - gate_time) / release;
-      env = level_at_release * std::max(0.0, x) * std::max(0.0, x);
+      double x = 1 - (t - gate_time_) / release_;
+      env = level_at_release_ * std::max(0.0, x) * std::max(0.0, x);
     }
-    double f = freq;
+    double f = freq_;
     if (inst.vibrato_depth > 0 && t > inst.vibrato_delay) {
       // The vibrato grows in over a fifth of a second rather than starting with a lurch.
       double grow = std::min(1.0, (t - inst.vibrato_delay) / 0.2);
       f *=
           1 + grow * inst.vibrato_depth * synth::sine(inst.vibrato_rate * (t - inst.vibrato_delay));
     }
-    float x = a.next(f);
-    if (inst.detune_cents > 0) x = 0.5f * (x + b.next(f * detune));
-    if (inst.lowpass > 0) x = low.next(x);
-    scratch[i] = static_cast<float>(x * env);
+    float x = a_.next(f);
+    if (inst.detune_cents > 0) x = 0.5f * (x + b_.next(f * detune_));
+    if (inst.lowpass > 0) x = low_.next(x);
+    return static_cast<float>(x * env);
   }
+
+ private:
+  double held_level(double t) const {  // the envelope while the key is down
+    if (t < attack_) return t / attack_;
+    t -= attack_;
+    if (t >= inst_->decay) return inst_->sustain_level;
+    double x = 1 - t / inst_->decay;
+    return inst_->sustain_level + (1 - inst_->sustain_level) * x * x;
+  }
+
+  const Instrument* inst_;
+  double freq_, attack_, release_, gate_time_, detune_, level_at_release_ = 0;
+  std::size_t gate_, size_ = 0, i_ = 0;
+  synth::Oscillator a_, b_;
+  synth::Filter low_;
+};
+
+void render_note(const Instrument& inst, int midi, std::size_t gate_samples, std::uint64_t seed,
+                 std::vector<float>& scratch) {
+  NoteSynth note(inst, midi, gate_samples, seed);
+  scratch.resize(note.size());
+  for (float& x : scratch) x = note.next();
 }
 
 // A feedback echo over a loop: every repeat that runs past the end comes back in at the
@@ -582,46 +607,83 @@ std::vector<std::vector<float>> render_drums() {
   return drums;
 }
 
-SoundBuffer render(const Piece& p, const std::vector<std::vector<float>>& drums) {
+using Drums = std::vector<std::vector<float>>;
+
+// One sound an instrument adds to its track: a drum, or a note of a pitch and a length.
+struct Hit {
+  std::uint32_t start = 0;   // the sample of the loop where it begins
+  std::uint32_t length = 0;  // the samples it adds, at most a loop's worth
+  std::uint32_t gate = 0;    // a note's held samples
+  int note = 0;              // MIDI note, or the drum on a kit
+  std::uint64_t seed = 0;
+};
+
+std::size_t loop_samples(const Piece& p) {
+  long long total_ticks = 0;
+  for (const Entry& e : p.sequence) total_ticks += static_cast<long long>(e.ticks) * e.repeat;
+  const double samples_per_tick = 60.0 * kSampleRate / (p.tempo * kTicksPerQuarter);
+  return std::max<std::size_t>(
+      1,
+      static_cast<std::size_t>(std::llround(static_cast<double>(total_ticks) * samples_per_tick)));
+}
+
+// Everything one instrument plays in the loop, in the order its track adds them up (the order
+// matters to the last bit of the sums).
+std::vector<Hit> hits_of(const Piece& p, std::size_t index, const Drums& drums) {
+  const Instrument& inst = p.instruments[index];
+  const std::size_t n = loop_samples(p);
   const double samples_per_tick = 60.0 * kSampleRate / (p.tempo * kTicksPerQuarter);
   auto at = [&](long long tick) {
     return static_cast<std::size_t>(std::llround(static_cast<double>(tick) * samples_per_tick));
   };
-  long long total_ticks = 0;
-  for (const Entry& e : p.sequence) total_ticks += static_cast<long long>(e.ticks) * e.repeat;
-  SoundBuffer out{p.name, std::vector<float>(std::max<std::size_t>(1, at(total_ticks)), 0.0f)};
+  std::vector<Hit> hits;
+  long long tick0 = 0;
+  for (const Entry& e : p.sequence) {
+    for (int rep = 0; rep < e.repeat; ++rep, tick0 += e.ticks) {
+      for (const Part& part : e.parts) {
+        auto found = part.resolved->tracks.find(static_cast<int>(index));
+        if (found == part.resolved->tracks.end()) continue;
+        for (const Event& ev : found->second.events) {
+          std::size_t start = at(tick0 + ev.tick) % n;
+          // From the length alone, not the rounded positions, so equal notes are equal.
+          std::size_t gate =
+              static_cast<std::size_t>(std::llround(ev.ticks * samples_per_tick * inst.gate));
+          gate = std::max<std::size_t>(1, gate);
+          for (int note : ev.notes) {
+            Hit h{static_cast<std::uint32_t>(start), 0, static_cast<std::uint32_t>(gate), note, 0};
+            if (inst.kit) {
+              h.length = static_cast<std::uint32_t>(drums[static_cast<std::size_t>(note)].size());
+            } else {
+              h.note = note + part.transpose;
+              h.seed = synth::seed_for(p.name, h.note);
+              h.length = static_cast<std::uint32_t>(NoteSynth(inst, h.note, gate, h.seed).size());
+            }
+            h.length = static_cast<std::uint32_t>(std::min<std::size_t>(h.length, n));
+            if (h.length > 0) hits.push_back(h);
+          }
+        }
+      }
+    }
+  }
+  return hits;
+}
 
+SoundBuffer render(const Piece& p, const Drums& drums) {
+  SoundBuffer out{p.name, std::vector<float>(loop_samples(p), 0.0f)};
   std::vector<float> track(out.samples.size());
   for (std::size_t index = 0; index < p.instruments.size(); ++index) {
     const Instrument& inst = p.instruments[index];
     std::fill(track.begin(), track.end(), 0.0f);
     // Music repeats itself: a note of the same pitch and length is rendered once and copied.
     std::map<std::pair<int, std::size_t>, std::vector<float>> notes;
-    long long tick0 = 0;
-    for (const Entry& e : p.sequence) {
-      for (int rep = 0; rep < e.repeat; ++rep, tick0 += e.ticks) {
-        for (const Part& part : e.parts) {
-          auto found = part.resolved->tracks.find(static_cast<int>(index));
-          if (found == part.resolved->tracks.end()) continue;
-          for (const Event& ev : found->second.events) {
-            std::size_t start = at(tick0 + ev.tick);
-            // From the length alone, not the rounded positions, so equal notes are equal.
-            std::size_t gate =
-                static_cast<std::size_t>(std::llround(ev.ticks * samples_per_tick * inst.gate));
-            gate = std::max<std::size_t>(1, gate);
-            for (int n : ev.notes) {
-              if (inst.kit) {
-                add_wrapped(track, start, drums[static_cast<std::size_t>(n)], inst.volume);
-                continue;
-              }
-              int midi = n + part.transpose;
-              auto [it, fresh] = notes.try_emplace({midi, gate});
-              if (fresh) render_note(inst, midi, gate, synth::seed_for(p.name, midi), it->second);
-              add_wrapped(track, start, it->second, inst.volume);
-            }
-          }
-        }
+    for (const Hit& h : hits_of(p, index, drums)) {
+      if (inst.kit) {
+        add_wrapped(track, h.start, drums[static_cast<std::size_t>(h.note)], inst.volume);
+        continue;
       }
+      auto [it, fresh] = notes.try_emplace({h.note, h.gate});
+      if (fresh) render_note(inst, h.note, h.gate, h.seed, it->second);
+      add_wrapped(track, h.start, it->second, inst.volume);
     }
     if (inst.echo_feedback > 0) add_echo(track, inst.echo_time, inst.echo_feedback);
     for (std::size_t i = 0; i < track.size(); ++i) out.samples[i] += track[i];
@@ -630,11 +692,304 @@ SoundBuffer render(const Piece& p, const std::vector<std::vector<float>>& drums)
   return out;
 }
 
+// ---- Playing a piece as it goes ------------------------------------------------------
+//
+// A streamed piece makes the same samples as the whole render, a block at a time: each
+// instrument keeps the hits that are sounding, each with its own note synthesizer, and adds
+// them up in the whole render's order; the echo keeps its last delay's worth of output. The
+// loop's start hears the notes and echoes that ring over from its end, as the whole render
+// wraps them, so those are worked out once when the piece is prepared.
+
+constexpr std::size_t kBlock = 1024;  // samples made at once
+constexpr std::size_t kReaders = 3;   // voices that may play one piece at once
+
+struct Sounding {
+  std::uint32_t hit = 0;               // its place in the instrument's hits, the order of the sums
+  std::uint32_t done = 0;              // samples already added
+  std::optional<NoteSynth> note = {};  // none for a drum
+};
+
+// One instrument of a prepared piece: what it plays and how it rings over the loop's end.
+struct PreparedInstrument {
+  Instrument inst;
+  std::vector<Hit> hits;
+  std::vector<std::uint32_t> by_start;  // hits in the order they begin
+  std::vector<Sounding> at_loop_start;  // what rings over from the end into the start
+  std::size_t most_sounding = 0;        // at once within one block
+  std::size_t echo_delay = 0;           // samples; 0 for no echo
+  float echo_feedback = 0;
+  std::vector<float> echo_tail;  // the echo's first pass over the loop's last delay
+};
+
+// Where one instrument is: the hits sounding and the next one to begin.
+struct InstrumentPlace {
+  std::vector<Sounding> sounding;  // by hit
+  std::size_t next = 0;            // in by_start
+};
+
+Sounding begin(const PreparedInstrument& v, std::uint32_t hit) {
+  Sounding s{hit};
+  if (!v.inst.kit) s.note.emplace(v.inst, v.hits[hit].note, v.hits[hit].gate, v.hits[hit].seed);
+  return s;
+}
+
+// Adds the instrument's dry samples [a, a + len) to track (which starts at a). Blocks come in
+// order, each cycle of the loop from its start.
+void add_dry(const PreparedInstrument& v, const Drums& drums, InstrumentPlace& place, std::size_t a,
+             std::size_t len, float* track) {
+  const std::size_t b = a + len;
+  while (place.next < v.by_start.size() && v.hits[v.by_start[place.next]].start < b) {
+    const std::uint32_t hit = v.by_start[place.next++];
+    auto at = std::lower_bound(place.sounding.begin(), place.sounding.end(), hit,
+                               [](const Sounding& s, std::uint32_t h) { return s.hit < h; });
+    // Within the capacity worked out when the piece was prepared: no allocation.
+    assert(place.sounding.size() < place.sounding.capacity());
+    place.sounding.insert(at, begin(v, hit));
+  }
+  const double gain = v.inst.volume;
+  for (std::size_t i = 0; i < place.sounding.size();) {
+    Sounding& s = place.sounding[i];
+    const Hit& h = v.hits[s.hit];
+    const std::size_t from = s.done == 0 ? h.start - a : 0;
+    const std::size_t count = std::min<std::size_t>(len - from, h.length - s.done);
+    float* to = track + from;
+    if (s.note) {
+      for (std::size_t k = 0; k < count; ++k) to[k] += static_cast<float>(s.note->next() * gain);
+    } else {
+      const float* in = drums[static_cast<std::size_t>(h.note)].data() + s.done;
+      for (std::size_t k = 0; k < count; ++k) to[k] += static_cast<float>(in[k] * gain);
+    }
+    s.done += static_cast<std::uint32_t>(count);
+    if (s.done == h.length) {
+      place.sounding.erase(place.sounding.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+// The most hits that touch one block, the loop's start hearing the end's.
+std::size_t most_sounding(const std::vector<Hit>& hits, std::size_t n) {
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<int> change(blocks + 1, 0);
+  auto touch = [&](std::size_t from, std::size_t to) {  // samples [from, to)
+    ++change[from / kBlock];
+    --change[(to - 1) / kBlock + 1];
+  };
+  for (const Hit& h : hits) {
+    const std::size_t end = h.start + h.length;
+    touch(h.start, std::min(end, n));
+    if (end > n) touch(0, end - n);
+  }
+  int now = 0, most = 0;
+  for (std::size_t i = 0; i < blocks; ++i) most = std::max(most, now += change[i]);
+  return static_cast<std::size_t>(most);
+}
+
+// Where an instrument is at sample pos of its loop, the loop having come round before: the
+// hits sounding there, those begun earlier and those ringing over from the end, each as far as
+// it has got, and the next to begin. Blocks made from here on start at pos.
+InstrumentPlace place_at(const PreparedInstrument& v, std::size_t n, std::size_t pos) {
+  InstrumentPlace place;
+  place.sounding.reserve(v.most_sounding);
+  for (std::uint32_t i = 0; i < v.hits.size(); ++i) {
+    const Hit& h = v.hits[i];
+    const std::size_t end = h.start + std::size_t{h.length};
+    std::size_t done;
+    if (h.start < pos && end > pos) {
+      done = pos - h.start;
+    } else if (end > n + pos) {
+      done = n + pos - h.start;
+    } else {
+      continue;
+    }
+    Sounding s = begin(v, i);
+    s.done = static_cast<std::uint32_t>(done);
+    if (s.note)
+      for (std::size_t k = 0; k < done; ++k) s.note->next();
+    place.sounding.push_back(std::move(s));
+  }
+  place.next = static_cast<std::size_t>(
+      std::partition_point(v.by_start.begin(), v.by_start.end(),
+                           [&](std::uint32_t hit) { return v.hits[hit].start < pos; }) -
+      v.by_start.begin());
+  return place;
+}
+
+class PieceStream;
+
+class PieceReader final : public StreamReader {
+ public:
+  void set_up(const PieceStream& piece);
+  void restart() override;
+  std::int16_t at(std::size_t i) override;
+
+ private:
+  void next_block();
+  const PieceStream* piece_ = nullptr;
+  std::vector<InstrumentPlace> places_;
+  std::vector<std::vector<float>> echoes_;  // each echo's output over its last delay
+  std::vector<float> mix_, track_;
+  // The block in hand, after the sample before it: window_[1 + k] is sample start_ + k.
+  std::vector<std::int16_t> window_;
+  std::size_t start_ = 0, length_ = 0, before_ = SIZE_MAX;
+  bool started_ = false;
+};
+
+class PieceStream final : public StreamedSound {
+ public:
+  PieceStream(const Piece& p, std::shared_ptr<const Drums> drums);
+  std::size_t size() const override { return n_; }
+  StreamReader* acquire() const override {
+    for (std::size_t i = 0; i < kReaders; ++i) {
+      bool free = false;
+      if (taken_[i].compare_exchange_strong(free, true, std::memory_order_acquire)) {
+        readers_[i].restart();
+        return &readers_[i];
+      }
+    }
+    return nullptr;
+  }
+  void release(StreamReader* reader) const override {
+    for (std::size_t i = 0; i < kReaders; ++i)
+      if (&readers_[i] == reader) taken_[i].store(false, std::memory_order_release);
+  }
+
+ private:
+  friend class PieceReader;
+  std::size_t n_;
+  std::shared_ptr<const Drums> drums_;
+  std::vector<PreparedInstrument> instruments_;
+  mutable std::array<PieceReader, kReaders> readers_;
+  mutable std::array<std::atomic<bool>, kReaders> taken_{};
+};
+
+PieceStream::PieceStream(const Piece& p, std::shared_ptr<const Drums> drums)
+    : n_(loop_samples(p)), drums_(std::move(drums)), instruments_(p.instruments.size()) {
+  std::vector<float> block(kBlock);
+  for (std::size_t index = 0; index < instruments_.size(); ++index) {
+    PreparedInstrument& v = instruments_[index];
+    v.inst = p.instruments[index];
+    v.hits = hits_of(p, index, *drums_);
+    v.by_start.resize(v.hits.size());
+    for (std::uint32_t i = 0; i < v.hits.size(); ++i) v.by_start[i] = i;
+    std::stable_sort(v.by_start.begin(), v.by_start.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return v.hits[x].start < v.hits[y].start;
+    });
+    v.most_sounding = most_sounding(v.hits, n_);
+    // The notes that run past the loop's end, as far as they have got when it starts again.
+    v.at_loop_start = place_at(v, n_, 0).sounding;
+    if (v.inst.echo_feedback <= 0) continue;
+    // The echo's first pass over the loop (see add_echo), kept only for its last delay's
+    // worth: its start needs the dry loop's end, which is made first from the block it begins
+    // in.
+    const std::size_t d = std::clamp<std::size_t>(synth::samples_for(v.inst.echo_time), 1, n_);
+    const float fb = static_cast<float>(v.inst.echo_feedback);
+    v.echo_delay = d;
+    v.echo_feedback = fb;
+    std::vector<float> dry_end(d), ring(d);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::size_t from = pass == 0 ? (n_ - d) / kBlock * kBlock : 0;
+      InstrumentPlace place = place_at(v, n_, from);
+      for (std::size_t a = from; a < n_; a += kBlock) {
+        const std::size_t len = std::min(kBlock, n_ - a);
+        std::fill(block.begin(), block.end(), 0.0f);
+        add_dry(v, *drums_, place, a, len, block.data());
+        for (std::size_t k = 0, i = a; k < len; ++k, ++i) {
+          if (pass == 0) {
+            if (i >= n_ - d) dry_end[i - (n_ - d)] = block[k];
+          } else if (i < d) {
+            ring[i] = block[k] + fb * dry_end[i];
+          } else {
+            ring[i % d] = block[k] + fb * ring[i % d];
+          }
+        }
+      }
+    }
+    v.echo_tail.resize(d);
+    for (std::size_t j = 0; j < d; ++j) v.echo_tail[j] = ring[(n_ - d + j) % d];
+  }
+  for (PieceReader& r : readers_) r.set_up(*this);
+}
+
+void PieceReader::set_up(const PieceStream& piece) {
+  piece_ = &piece;
+  places_.resize(piece.instruments_.size());
+  echoes_.resize(piece.instruments_.size());
+  for (std::size_t i = 0; i < places_.size(); ++i) {
+    places_[i].sounding.reserve(piece.instruments_[i].most_sounding);
+    echoes_[i].assign(piece.instruments_[i].echo_delay, 0.0f);
+  }
+  mix_.assign(kBlock, 0.0f);
+  track_.assign(kBlock, 0.0f);
+  window_.assign(kBlock + 1, 0);
+}
+
+void PieceReader::restart() {
+  for (std::size_t i = 0; i < places_.size(); ++i) {
+    const PreparedInstrument& v = piece_->instruments_[i];
+    places_[i].sounding.assign(v.at_loop_start.begin(), v.at_loop_start.end());
+    places_[i].next = 0;
+  }
+  started_ = false;
+}
+
+void PieceReader::next_block() {
+  const std::size_t n = piece_->n_;
+  if (!started_) {
+    started_ = true;
+    start_ = 0;
+    before_ = SIZE_MAX;  // nothing comes before the first block
+  } else {
+    window_[0] = window_[length_];
+    before_ = start_ + length_ - 1;
+    start_ += length_;
+    if (start_ >= n) {  // round to the loop's start
+      start_ = 0;
+      for (InstrumentPlace& p : places_) p.next = 0;
+    }
+  }
+  length_ = std::min(kBlock, n - start_);
+  std::fill_n(mix_.begin(), length_, 0.0f);
+  for (std::size_t index = 0; index < places_.size(); ++index) {
+    const PreparedInstrument& v = piece_->instruments_[index];
+    std::fill_n(track_.begin(), length_, 0.0f);
+    add_dry(v, *piece_->drums_, places_[index], start_, length_, track_.data());
+    if (const std::size_t d = v.echo_delay) {
+      // y[i] = x[i] + fb·y[i - d], the loop's first delay taking the end's echo instead.
+      std::vector<float>& ring = echoes_[index];
+      for (std::size_t k = 0, i = start_; k < length_; ++k, ++i) {
+        const float y = track_[k] + v.echo_feedback * (i < d ? v.echo_tail[i] : ring[i % d]);
+        ring[i % d] = y;
+        track_[k] = y;
+      }
+    }
+    for (std::size_t k = 0; k < length_; ++k) mix_[k] += track_[k];
+  }
+  for (std::size_t k = 0; k < length_; ++k) window_[1 + k] = to_pcm16(synth::soft_clip(mix_[k]));
+}
+
+std::int16_t PieceReader::at(std::size_t i) {
+  const std::size_t n = piece_->n_;
+  if (i >= n) return 0;
+  // A loop's worth of blocks reaches any sample ahead.
+  for (std::size_t tries = 0; tries <= n / kBlock + 1; ++tries) {
+    if (started_ && i >= start_ && i < start_ + length_) return window_[1 + i - start_];
+    if (started_ && i == before_) return window_[0];
+    next_block();
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct MusicScore::Parsed {
   std::vector<Piece> pieces;
-  mutable std::vector<std::vector<float>> drums;  // rendered with the first piece
+  mutable std::shared_ptr<const Drums> drums;  // rendered with the first piece
+  const Drums& kit() const {
+    if (!drums) drums = std::make_shared<const Drums>(render_drums());
+    return *drums;
+  }
 };
 
 MusicScore::MusicScore(std::string_view file_name, std::string_view text)
@@ -653,8 +1008,12 @@ const std::string& MusicScore::name(std::size_t piece) const {
 }
 
 SoundBuffer MusicScore::render(std::size_t piece) const {
-  if (parsed_->drums.empty()) parsed_->drums = render_drums();
-  return glacimo::render(parsed_->pieces.at(piece), parsed_->drums);
+  return glacimo::render(parsed_->pieces.at(piece), parsed_->kit());
+}
+
+std::shared_ptr<const StreamedSound> MusicScore::stream(std::size_t piece) const {
+  parsed_->kit();
+  return std::make_shared<const PieceStream>(parsed_->pieces.at(piece), parsed_->drums);
 }
 
 std::vector<SoundBuffer> synthesize_music(std::string_view file_name, std::string_view text) {

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/synth.hpp"
+#include "support/alloc_counter.hpp"
+
 namespace glacimo {
 namespace {
 
@@ -284,6 +287,72 @@ TEST(MixerMusic, APieceNotYetRenderedWaitsAtItsStartAndEasesIn) {
     largest_step = std::max(largest_step, std::abs(out[i] - out[i - 1]));
   EXPECT_LT(largest_step, 0.01f);
   EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
+}
+
+// A short piece whose last notes ring over its loop's end, made as it plays and also kept
+// whole in 16 bits.
+struct StreamedAndKept {
+  MusicScore score{"test.txt",
+                   "music m\n  tempo 240\n  instrument lead\n    wave saw\n"
+                   "    envelope 0.01 0.1 0.7 0.3\n    echo 0.07 0.4\n"
+                   "  pattern a\n    lead C4:8 E4 G4 C5+E5\n  sequence a a+4\n"};
+  SoundBuffer streamed{"streamed"}, kept{"kept"};
+  StreamedAndKept() {
+    streamed.stream = score.stream(0);
+    for (float x : score.render(0).samples) kept.pcm.push_back(to_pcm16(x));
+  }
+};
+
+// The mixer plays a streamed piece exactly as the same piece kept whole, round its loop, at
+// any pitch, and a voice fading out after a stop reads on beside a new start of the piece;
+// making the music as it plays allocates nothing.
+TEST(MixerMusic, AStreamedPiecePlaysAsThePieceKeptWhole) {
+  StreamedAndKept piece;
+  const int loop = static_cast<int>(piece.kept.size());
+  std::vector<float> want(700), got(700);
+  for (double pitch : {1.0, 0.7, 1.6}) {
+    Mixer a, b;
+    VoiceHandle ha = a.play(piece.streamed, 0, 0.8, pitch, true);
+    VoiceHandle hb = b.play(piece.kept, 0, 0.8, pitch, true);
+    std::uint64_t allocations = 0;
+    for (int block = 0; block * 700 < 3 * loop; ++block) {
+      const std::uint64_t before = test::allocation_count();
+      if (block == 40) {  // stopped and started again: the old voice fades as the new begins
+        a.stop(ha);
+        a.play(piece.streamed, 0, 0.8, pitch, true);
+      }
+      a.mix(got.data(), 700);
+      allocations += test::allocation_count() - before;
+      if (block == 40) {
+        b.stop(hb);
+        b.play(piece.kept, 0, 0.8, pitch, true);
+      }
+      b.mix(want.data(), 700);
+      ASSERT_EQ(got, want) << "block " << block << " at pitch " << pitch;
+    }
+    EXPECT_EQ(allocations, 0u) << "at pitch " << pitch;
+  }
+}
+
+// More voices of one piece than it has readers: those without one hold their place silently,
+// nothing stalls, and a voice that ends hands its reader on.
+TEST(MixerMusic, APieceInMoreVoicesThanReadersWaitsSilently) {
+  StreamedAndKept piece;
+  Mixer m;
+  std::vector<VoiceHandle> voices;
+  for (int i = 0; i < 8; ++i) voices.push_back(m.play(piece.streamed, 0, 0.1, 1, true));
+  for (int block = 0; block < 20; ++block) {
+    const std::vector<float> out = mix(m, 512);
+    ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }));
+  }
+  for (VoiceHandle h : voices) EXPECT_TRUE(m.playing(h));
+  // The last voice has waited at its start: alone, it plays the piece from there, easing in
+  // as a piece does when it starts.
+  for (std::size_t i = 0; i + 1 < voices.size(); ++i) m.stop(voices[i]);
+  mix(m, 2000);  // the stopped voices fade out and let go of their readers
+  Mixer whole;
+  whole.play(piece.kept, 0, 0.1, 1, true);
+  EXPECT_EQ(mix(m, 5000), mix(whole, 5000));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,19 @@ SoundBuffer one_piece(std::string_view text) {
   std::vector<SoundBuffer> s = synthesize_music("test.txt", text);
   EXPECT_EQ(s.size(), 1u);
   return s.empty() ? SoundBuffer{} : s[0];
+}
+
+// The first `count` samples a fresh reader of the piece gives, round its loop.
+std::vector<std::int16_t> streamed(const StreamedSound& piece, std::size_t count) {
+  std::vector<std::int16_t> out;
+  StreamReader* r = piece.acquire();
+  if (r == nullptr) {
+    ADD_FAILURE() << "no reader free";
+    return out;
+  }
+  for (std::size_t i = 0; i < count; ++i) out.push_back(r->at(i % piece.size()));
+  piece.release(r);
+  return out;
 }
 
 float peak(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
@@ -320,6 +335,71 @@ TEST(SynthMusic, DrumsAndTranspositionLeaveDrumsAlone) {
   EXPECT_EQ(plain, render("a+5 b-3"));
 }
 
+// A piece made as it plays gives the whole render's samples in 16 bits, exactly: notes that
+// ring past the loop's end and echoes that wrap come back in at its start, every time round.
+TEST(SynthMusic, AStreamedPieceIsTheWholeRenderSampleForSample) {
+  const std::string kInstruments =
+      "music m\n  tempo 150\n"
+      "  instrument lead\n    wave square\n    duty 0.3\n    envelope 0.01 0.1 0.6 0.5\n"
+      "    vibrato 5 0.01 0.1\n    detune 8\n    lowpass 3000\n"
+      "  instrument pluck\n    wave bell\n    envelope 0.002 0.2 0 0.1\n    echo 0.21 0.6\n"
+      "  instrument pad\n    wave saw\n    envelope 0.3 0.2 0.5 3\n    gate 0.5\n"
+      "  instrument drums\n    kit\n    echo 0.05 0.3\n";
+  const struct {
+    const char* what;
+    std::string patterns;
+  } cases[] = {
+      {"tails, chords, holds and transposition",
+       "  pattern a\n    lead C5:8 E5 G5 _ r:4 C4+E4+G4:4\n    pluck A4:16 B4 C5 D5 r:4 E5:4 A5\n"
+       "    pad C3:2 G3\n    drums kick:4 snare kick+hat crash\n  sequence a a+3 a-5*2\n"},
+      {"an echo longer than the loop",
+       "  pattern a\n    lead r:8 A4\n    pluck C6:4\n    pad r:4\n    drums r:4\n"
+       "  sequence a\n"},
+      {"a release longer than the loop",
+       "  pattern a\n    lead r:4 r:4\n    pluck r:4 r:4\n    pad E4:2\n    drums clap:2\n"
+       "  sequence a\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = kInstruments + c.patterns;
+    const SoundBuffer whole = one_piece(text);
+    const MusicScore score("test.txt", text);
+    const std::shared_ptr<const StreamedSound> piece = score.stream(0);
+    ASSERT_EQ(piece->size(), whole.samples.size()) << c.what;
+    const std::size_t n = whole.samples.size();
+    const std::vector<std::int16_t> got = streamed(*piece, n * 5 / 2);
+    for (std::size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], to_pcm16(whole.samples[i % n])) << c.what << ", sample " << i;
+  }
+}
+
+// Voices playing one piece each read it at their own place, and a reader handed back starts
+// again from the loop's start.
+TEST(SynthMusic, ReadersOfOnePieceKeepTheirOwnPlaces) {
+  const std::string text =
+      "music m\n  instrument lead\n    wave triangle\n    envelope 0.01 0.1 0.8 0.4\n"
+      "    echo 0.1 0.5\n  pattern a\n    lead C4:8 E4 G4 C5 r:2\n  sequence a a+2\n";
+  const SoundBuffer whole = one_piece(text);
+  const std::size_t n = whole.samples.size();
+  const MusicScore score("test.txt", text);
+  const auto piece = score.stream(0);
+  StreamReader* early = piece->acquire();
+  StreamReader* late = piece->acquire();
+  ASSERT_TRUE(early && late && early != late);
+  for (std::size_t i = 0; i < n / 2; ++i) late->at(i);
+  for (std::size_t i = 0; i < 3 * n / 2; i += 7) {
+    ASSERT_EQ(early->at(i % n), to_pcm16(whole.samples[i % n])) << "early, sample " << i;
+    const std::size_t j = (i + n / 2) % n;
+    ASSERT_EQ(late->at(j), to_pcm16(whole.samples[j])) << "late, sample " << i;
+  }
+  piece->release(late);
+  StreamReader* again = piece->acquire();
+  ASSERT_NE(again, nullptr);
+  for (std::size_t i = 0; i < 5000; ++i)
+    ASSERT_EQ(again->at(i), to_pcm16(whole.samples[i])) << "again, sample " << i;
+  piece->release(again);
+  piece->release(early);
+}
+
 TEST(BundledAudio, EverySoundIsThereAndAudible) {
   std::vector<SoundBuffer> sounds = synthesize_sounds("sounds.txt", bundled("sounds.txt"));
   for (const char* name :
@@ -356,9 +436,9 @@ TEST(BundledAudio, EveryPieceIsThereAudibleAndLoopsSmoothly) {
   }
 }
 
-// The game renders its music in the background and keeps it in 16 bits: once there, every
-// piece is the synthesizer's own, to within the rounding of its last bit.
-TEST(BundledAudio, TheGameKeepsEveryPieceIn16BitsAsTheSynthesizerMadeIt) {
+// The game prepares its music in the background and makes it as it plays: once ready, every
+// piece gives the synthesizer's own samples in 16 bits, exactly, over the loop and round it.
+TEST(BundledAudio, TheGameStreamsEveryPieceAsTheSynthesizerMadeIt) {
   const std::vector<SoundBuffer> music = synthesize_music("music.txt", bundled("music.txt"));
   Assets assets;
   assets.load_bundled(MusicRendering::kInBackground);
@@ -367,12 +447,13 @@ TEST(BundledAudio, TheGameKeepsEveryPieceIn16BitsAsTheSynthesizerMadeIt) {
     const SoundBuffer* kept = assets.find_music(made.name);
     ASSERT_NE(kept, nullptr) << made.name;
     ASSERT_TRUE(kept->ready()) << made.name;
-    EXPECT_TRUE(kept->samples.empty()) << made.name;
-    ASSERT_EQ(kept->pcm.size(), made.samples.size()) << made.name;
-    float worst = 0;
-    for (size_t i = 0; i < made.samples.size(); ++i)
-      worst = std::max(worst, std::abs(kept->pcm[i] / 32767.0f - made.samples[i]));
-    EXPECT_LE(worst, 0.5f / 32767 + 1e-7f) << made.name;
+    EXPECT_TRUE(kept->samples.empty() && kept->pcm.empty()) << made.name;
+    ASSERT_TRUE(kept->stream) << made.name;
+    ASSERT_EQ(kept->size(), made.samples.size()) << made.name;
+    const std::vector<std::int16_t> got = streamed(*kept->stream, made.samples.size() + 3000);
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], to_pcm16(made.samples[i % made.samples.size()]))
+          << made.name << " sample " << i;
   }
 }
 
@@ -386,7 +467,7 @@ TEST(BundledAudio, OnlyThePiecesLookedUpAreMadeWhenSoAsked) {
   for (int i = 0; i < 20000 && !played->ready(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(played->ready());
-  EXPECT_FALSE(played->pcm.empty());
+  EXPECT_TRUE(played->stream);
   // Time enough to have made another piece, had it been rendering ahead.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const SoundBuffer* other = assets.find_music("mus_menu");
@@ -394,7 +475,7 @@ TEST(BundledAudio, OnlyThePiecesLookedUpAreMadeWhenSoAsked) {
   EXPECT_FALSE(other->ready());
   assets.wait_for_music();
   EXPECT_TRUE(other->ready());
-  EXPECT_FALSE(other->pcm.empty());
+  EXPECT_TRUE(other->stream);
 }
 
 }  // namespace
