@@ -165,6 +165,106 @@ void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
   blend_over_opaque<Tint>(d, s, n, c, alpha);
 }
 
+// A half-transparent pixel s, ready as m (see RowSpans), over d at full drawing opacity. The
+// pixel is read and written whole: byte stores may alias anything, which would have every
+// pointer of the caller's loop read again after each one.
+inline void put_ready(Pixel* d, const std::uint16_t* m, const Pixel* s) {
+  Pixel t = *d;
+  if (t.a != 255) {
+    const Pixel src = *s;
+    blend(t, src.r, src.g, src.b, src.a);
+    *d = t;
+    return;
+  }
+#ifdef __SSE2__
+  // The pixel's channels in 16-bit lanes; the alpha lane is set back to opaque.
+  std::uint32_t v;
+  std::memcpy(&v, &t, sizeof v);
+  const __m128i ready = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+  const __m128i weight = _mm_shufflelo_epi16(ready, 0xff);
+  const __m128i x = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128()), weight),
+      ready);
+  const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+  v = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q))) | 0xff000000u;
+  std::memcpy(static_cast<void*>(d), &v, sizeof v);
+#else
+  const unsigned w = m[3];
+  *d = {std::uint8_t(div255(t.r * w + m[0])), std::uint8_t(div255(t.g * w + m[1])),
+        std::uint8_t(div255(t.b * w + m[2])), 255};
+#endif
+}
+
+#ifdef GLACIMO_AVX2
+// A run of ready pixels over the frame four at a time, the last few under a mask: one multiply
+// and one add per channel. Groups holding a target pixel that is not opaque go one by one.
+__attribute__((target("avx2"))) void ready_over_opaque_avx2(Pixel* d, const std::uint16_t* m,
+                                                            const Pixel* s, int n) {
+  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  for (int i = 0; i < n; i += 4) {
+    const bool whole = n - i >= 4;
+    const __m128i in_run = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
+    auto* dp = reinterpret_cast<int*>(d + i);
+    const __m128i dv = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp))
+                             : _mm_maskload_epi32(dp, in_run);
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(dv, alpha_lanes), alpha_lanes);
+    if (_mm_movemask_epi8(_mm_or_si128(opaque, _mm_xor_si128(in_run, _mm_set1_epi32(-1)))) !=
+        0xffff) {
+      for (int k = i; k < std::min(n, i + 4); ++k) put_ready(d + k, m + 4 * k, s + k);
+      continue;
+    }
+    const auto* mp = reinterpret_cast<const long long*>(m + 4 * i);
+    const __m256i mv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mp))
+                             : _mm256_maskload_epi64(mp, _mm256_cvtepi32_epi64(in_run));
+    const __m256i weight = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(mv, 0xff), 0xff);
+    const __m256i mixed =
+        div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(dv), weight), mv));
+    // Each half's four pixels, packed to bytes, then the two halves side by side.
+    const __m256i packed = _mm256_packus_epi16(mixed, mixed);
+    const __m128i px =
+        _mm_or_si128(_mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)), alpha_lanes);
+    if (whole) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), px);
+    } else {
+      _mm_maskstore_epi32(dp, in_run, px);
+    }
+  }
+}
+#endif
+
+// A half-transparent run at full drawing opacity from its ready pixels.
+inline void ready_run(Pixel* d, const std::uint16_t* m, const Pixel* s, int n) {
+#ifdef GLACIMO_AVX2
+  if (n >= 4 && has_avx2()) {
+    ready_over_opaque_avx2(d, m, s, n);
+    return;
+  }
+#endif
+  if (n >= 4) {
+    over_opaque<false>(d, s, n, kWhite, 255);
+    return;
+  }
+  for (int i = 0; i < n; ++i) put_ready(d + i, m + 4 * i, s + i);
+}
+
+// A sparse picture's dots, the visible ones (columns i0 .. i1 - 1, rows j0 .. j1 - 1 of the
+// picture) landing on column left + sx * x and row top + sy * y.
+void draw_dots(Image& dst, const RowSpans& t, const Image& src, int left, int top, int sx, int sy,
+               int i0, int i1, int j0, int j1) {
+  const unsigned across = unsigned(i1 - i0);
+  Pixel* const to = dst.data() + left;
+  const Pixel* const from = src.data();
+  const long to_row = long(sy) * dst.width(), from_row = src.width();
+  const long to_top = long(top) * dst.width();
+  for (const Dot *p = t.dots(j0), *e = t.dots(j1); p != e; ++p) {
+    const Dot dot = *p;
+    if (unsigned(dot.x - i0) >= across) continue;
+    put_ready(to + to_top + to_row * dot.y + sx * dot.x, dot.ready,
+              from + from_row * dot.y + dot.x);
+  }
+}
+
 // n pixels copied. Most runs of a sprite are a few pixels long: those go as two fixed-size
 // copies that overlap in the middle instead of a call into the library's copy.
 inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
@@ -248,6 +348,12 @@ void copy_rows(Image& dst, const Blit& b) {
     }
     return;
   }
+  // At full drawing opacity, half-transparent pixels blend from their ready form.
+  const bool ready = P == Paint::Plain && b.alpha == 255;
+  if (ready && spans->sparse()) {
+    draw_dots(dst, *spans, *b.src, left, top, sx, sy, i0, i1, j0, j1);
+    return;
+  }
   const std::vector<std::uint32_t>& rows = spans->busy_rows();
   for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(j0));
        it != rows.end() && int(*it) < j1; ++it) {
@@ -257,7 +363,9 @@ void copy_rows(Image& dst, const Blit& b) {
     for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
       const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
       if (a >= e) continue;
-      if (sx > 0) {
+      if (ready && !r->opaque && sx > 0) {
+        ready_run(d + left + a, spans->ready(*r) + 4 * (a - r->x), s + a, e - a);
+      } else if (sx > 0) {
         run_forward<P>(d + left + a, s + a, e - a, r->opaque, b);
       } else {
         run_mirrored<P>(d + left - a, s + a, e - a, r->opaque, b);
