@@ -253,14 +253,14 @@ inline void ready_run(Pixel* d, const std::uint16_t* m, const Pixel* s, int n) {
 void draw_dots(Image& dst, const RowSpans& t, const Image& src, int left, int top, int sx, int sy,
                int i0, int i1, int j0, int j1) {
   const unsigned across = unsigned(i1 - i0);
-  Pixel* const to = dst.data() + left;
+  Pixel* const to = dst.data();
   const Pixel* const from = src.data();
   const long to_row = long(sy) * dst.width(), from_row = src.width();
-  const long to_top = long(top) * dst.width();
+  const long to_top = long(top) * dst.width() + left;
   for (const Dot *p = t.dots(j0), *e = t.dots(j1); p != e; ++p) {
     const Dot dot = *p;
     if (unsigned(dot.x - i0) >= across) continue;
-    put_ready(to + to_top + to_row * dot.y + sx * dot.x, dot.ready,
+    put_ready(to + (to_top + to_row * dot.y + sx * dot.x), dot.ready,
               from + from_row * dot.y + dot.x);
   }
 }
@@ -354,21 +354,31 @@ void copy_rows(Image& dst, const Blit& b) {
     draw_dots(dst, *spans, *b.src, left, top, sx, sy, i0, i1, j0, j1);
     return;
   }
-  const std::vector<std::uint32_t>& rows = spans->busy_rows();
-  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(j0));
-       it != rows.end() && int(*it) < j1; ++it) {
-    const int j = int(*it);
-    const Pixel* s = b.src->row(j);
-    Pixel* d = dst.row(top + sy * j);
-    for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
-      const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
+  // Everything the loop needs is read once into locals: the pixel stores are byte stores,
+  // which may alias anything, so members read in the loop would be read again after each.
+  const Blit at = b;
+  const std::uint32_t* row = spans->busy_rows().data();
+  const std::uint32_t* const last_row = row + spans->busy_rows().size();
+  row = std::lower_bound(row, last_row, std::uint32_t(j0));
+  const Pixel* const from = at.src->data();
+  const long from_row = at.src->width();
+  Pixel* const to = dst.data();
+  const long width = dst.width();
+  for (; row != last_row && int(*row) < j1; ++row) {
+    const int j = int(*row);
+    const Pixel* const s = from + from_row * j;
+    // Row j's pixel i lands at d[i] (d[-i] mirrored), for the visible i.
+    const long d = width * (top + sy * j) + left;
+    for (const Span *r = spans->begin(j), *const end = spans->end(j); r != end; ++r) {
+      const Span run = *r;
+      const int a = std::max<int>(run.x, i0), e = std::min<int>(run.x + run.n, i1);
       if (a >= e) continue;
-      if (ready && !r->opaque && sx > 0) {
-        ready_run(d + left + a, spans->ready(*r) + 4 * (a - r->x), s + a, e - a);
+      if (ready && !run.opaque && sx > 0) {
+        ready_run(to + (d + a), spans->ready(run) + 4 * (a - run.x), s + a, e - a);
       } else if (sx > 0) {
-        run_forward<P>(d + left + a, s + a, e - a, r->opaque, b);
+        run_forward<P>(to + (d + a), s + a, e - a, run.opaque, at);
       } else {
-        run_mirrored<P>(d + left - a, s + a, e - a, r->opaque, b);
+        run_mirrored<P>(to + (d - a), s + a, e - a, run.opaque, at);
       }
     }
   }
@@ -478,7 +488,22 @@ void fill_pixels(Pixel* d, int n, Pixel p) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i four = _mm_set1_epi32(int(v));
+  // Most runs of an outline are a few pixels: two stores that overlap in the middle.
+  if (n >= 4 && n <= 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
+  if (n >= 2 && n < 4) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), four);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 2), four);
+    return;
+  }
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+  if (i < n && n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
 #endif
   for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
 }
@@ -564,13 +589,16 @@ void fill_image(Image& img, Pixel p) {
 void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
   const Pixel p{c.r, c.g, c.b, 255};
   const int j0 = std::max(0, -top), j1 = std::min(t.rows(), dst.height() - top);
-  const std::vector<std::uint32_t>& rows = t.busy_rows();
-  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(std::max(j0, 0)));
-       it != rows.end() && int(*it) < j1; ++it) {
-    const int j = int(*it);
-    Pixel* d = dst.row(top + j);
-    for (const Span* r = t.begin(j); r != t.end(j); ++r) {
-      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, dst.width());
+  const int width = dst.width();
+  const std::uint32_t* row = t.busy_rows().data();
+  const std::uint32_t* const last_row = row + t.busy_rows().size();
+  Pixel* const to = dst.data();
+  for (row = std::lower_bound(row, last_row, std::uint32_t(j0)); row != last_row && int(*row) < j1;
+       ++row) {
+    const int j = int(*row);
+    Pixel* const d = to + long(width) * (top + j);
+    for (const Span *r = t.begin(j), *const end = t.end(j); r != end; ++r) {
+      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, width);
       if (a < e) fill_pixels(d + a, e - a, p);
     }
   }
