@@ -100,7 +100,9 @@ __attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-template <bool Tint>
+// Opaque: every source pixel fully opaque (a run so marked), so each one's opacity is the
+// drawing opacity itself and need not be worked out pixel by pixel.
+template <bool Tint, bool Opaque>
 __attribute__((target("avx2"))) void over_opaque_avx2(Pixel* d, const Pixel* s, int n, Color c,
                                                       unsigned alpha) {
   constexpr Paint P = Tint ? Paint::Tinted : Paint::Plain;
@@ -132,8 +134,11 @@ __attribute__((target("avx2"))) void over_opaque_avx2(Pixel* d, const Pixel* s, 
       __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
       const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
       if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
-      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-      if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
+      __m256i a = opacity;
+      if constexpr (!Opaque) {
+        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+        if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
+      }
       const __m256i inv = _mm256_sub_epi16(k255, a);
       out[k] = div255_avx2(_mm256_add_epi16(
           _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
@@ -153,15 +158,22 @@ bool has_avx2() {
 }
 #endif
 
-// A picture over target pixels, the opaque ones several at a time.
+// A picture over target pixels, the opaque ones several at a time; opaque_run: every source
+// pixel is fully opaque.
 template <bool Tint>
-void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
+void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha,
+                 bool opaque_run = false) {
 #ifdef GLACIMO_AVX2
   if (has_avx2()) {
-    over_opaque_avx2<Tint>(d, s, n, c, alpha);
+    if (opaque_run) {
+      over_opaque_avx2<Tint, true>(d, s, n, c, alpha);
+    } else {
+      over_opaque_avx2<Tint, false>(d, s, n, c, alpha);
+    }
     return;
   }
 #endif
+  (void)opaque_run;
   blend_over_opaque<Tint>(d, s, n, c, alpha);
 }
 
@@ -308,7 +320,7 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
       for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
       return;
     }
-    over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+    over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha, opaque);
     return;
   }
   for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
