@@ -100,55 +100,92 @@ __attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-// Opaque: every source pixel fully opaque (a run so marked), so each one's opacity is the
-// drawing opacity itself and need not be worked out pixel by pixel.
+// Whether every one of four or eight target pixels is fully opaque.
+__attribute__((target("avx2"))) inline bool all_opaque4(__m128i four) {
+  const __m128i a = _mm_set1_epi32(int(0xff000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, a), a)) == 0xffff;
+}
+
+__attribute__((target("avx2"))) inline bool all_opaque8(__m256i eight) {
+  const __m256i a = _mm256_set1_epi32(int(0xff000000u));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(eight, a), a)) == -1;
+}
+
+// Eight pixels as they are.
+__attribute__((target("avx2"))) inline __m256i load8(const Pixel* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Eight source pixels over eight opaque target pixels. Opaque: every source pixel fully
+// opaque (a run so marked), so each one's opacity is the drawing opacity itself and need not be
+// worked out pixel by pixel.
+template <bool Tint, bool Opaque>
+__attribute__((target("avx2"))) inline __m256i over8(__m256i sv, __m256i dv, __m256i tint,
+                                                     __m256i opacity, unsigned alpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
+  __m256i out[2];
+  for (int k = 0; k < 2; ++k) {
+    __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
+    if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
+    __m256i a = opacity;
+    if constexpr (!Opaque) {
+      a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
+    }
+    const __m256i inv = _mm256_sub_epi16(k255, a);
+    out[k] = div255_avx2(_mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
+  }
+  return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xff000000u)));
+}
+
+// A run of eight pixels or more: the last group is worked out from the target as it was before
+// the rest, so that it can overlap the group before it instead of going under a mask (masked
+// stores are slow on some processors). A shorter run goes under a mask.
 template <bool Tint, bool Opaque>
 __attribute__((target("avx2"))) void over_opaque_avx2(Pixel* d, const Pixel* s, int n, Color c,
                                                       unsigned alpha) {
   constexpr Paint P = Tint ? Paint::Tinted : Paint::Plain;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
   const __m256i opacity = _mm256_set1_epi16(short(alpha));
   const __m256i tint = _mm256_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
                                          c.r, c.g, c.b, 255);
-  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  for (int i = 0; i < n; i += 8) {
-    // All ones in the lanes of the run: every lane but at the run's end.
-    const __m256i in_run = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
-    const bool whole = n - i >= 8;
-    const auto* sp = reinterpret_cast<const int*>(s + i);
-    auto* dp = reinterpret_cast<int*>(d + i);
-    const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp))
-                             : _mm256_maskload_epi32(sp, in_run);
-    const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
-                             : _mm256_maskload_epi32(dp, in_run);
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha_lanes), alpha_lanes);
-    if (_mm256_movemask_epi8(
-            _mm256_or_si256(opaque, _mm256_xor_si256(in_run, _mm256_set1_epi32(-1)))) != -1) {
-      for (int k = i; k < std::min(n, i + 8); ++k) put<P>(d[k], s[k], c, alpha);
+  if (n < 8) {
+    // All ones in the lanes of the run.
+    const __m256i in_run =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* dp = reinterpret_cast<int*>(d);
+    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), in_run);
+    const __m256i dv = _mm256_maskload_epi32(dp, in_run);
+    if (!all_opaque8(_mm256_or_si256(dv, _mm256_xor_si256(in_run, _mm256_set1_epi32(-1))))) {
+      for (int k = 0; k < n; ++k) put<P>(d[k], s[k], c, alpha);
+      return;
+    }
+    _mm256_maskstore_epi32(dp, in_run, over8<Tint, Opaque>(sv, dv, tint, opacity, alpha));
+    return;
+  }
+  const int t = n - 8;
+  const __m256i last = load8(d + t);
+  const bool last_opaque = all_opaque8(last);
+  const __m256i last_px =
+      last_opaque ? over8<Tint, Opaque>(load8(s + t), last, tint, opacity, alpha) : last;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dv = load8(d + i);
+    if (!all_opaque8(dv)) {
+      for (int k = i; k < i + 8; ++k) put<P>(d[k], s[k], c, alpha);
       continue;
     }
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
-      const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
-      if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
-      __m256i a = opacity;
-      if constexpr (!Opaque) {
-        a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-        if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
-      }
-      const __m256i inv = _mm256_sub_epi16(k255, a);
-      out[k] = div255_avx2(_mm256_add_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
-    }
-    const __m256i px = _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes);
-    if (whole) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), px);
-    } else {
-      _mm256_maskstore_epi32(dp, in_run, px);
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        over8<Tint, Opaque>(load8(s + i), dv, tint, opacity, alpha));
+  }
+  if (i == n) return;
+  if (last_opaque) {
+    // Where it overlaps the group before, it holds what that group wrote.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + t), last_px);
+  } else {
+    for (int k = i; k < n; ++k) put<P>(d[k], s[k], c, alpha);
   }
 }
 
@@ -208,39 +245,70 @@ inline void put_ready(Pixel* d, const std::uint16_t* m, const Pixel* s) {
 }
 
 #ifdef GLACIMO_AVX2
-// A run of ready pixels over the frame four at a time, the last few under a mask: one multiply
-// and one add per channel. Groups holding a target pixel that is not opaque go one by one.
+// Four opaque target pixels with four ready ones over them, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i mix_ready(__m128i four, __m256i ready) {
+  const __m256i weight = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ready, 0xff), 0xff);
+  return div255_avx2(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(four), weight), ready));
+}
+
+// Four ready pixels over four opaque target pixels, as bytes.
+__attribute__((target("avx2"))) inline __m128i four_ready(__m128i four, const std::uint16_t* m) {
+  const __m256i mixed = mix_ready(four, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)));
+  return _mm_or_si128(
+      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08)),
+      _mm_set1_epi32(int(0xff000000u)));
+}
+
+// Eight ready pixels over eight opaque target pixels, as bytes.
+__attribute__((target("avx2"))) inline __m256i eight_ready(__m256i eight, const std::uint16_t* m) {
+  const __m256i lo = mix_ready(_mm256_castsi256_si128(eight),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)));
+  const __m256i hi = mix_ready(_mm256_extracti128_si256(eight, 1),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 16)));
+  // Packing works within each half of the register: pixels 0 1 4 5 | 2 3 6 7, put in order.
+  return _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xd8),
+                         _mm256_set1_epi32(int(0xff000000u)));
+}
+
+// A run of at least four ready pixels over the frame eight at a time: one multiply and one add
+// per channel. The run's last group is worked out from the target as it was before the rest,
+// so that it can overlap the group before it (masked stores are slow on some processors);
+// groups holding a target pixel that is not opaque go one by one.
 __attribute__((target("avx2"))) void ready_over_opaque_avx2(Pixel* d, const std::uint16_t* m,
                                                             const Pixel* s, int n) {
-  const __m128i alpha_lanes = _mm_set1_epi32(int(0xff000000u));
-  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-  for (int i = 0; i < n; i += 4) {
-    const bool whole = n - i >= 4;
-    const __m128i in_run = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
-    auto* dp = reinterpret_cast<int*>(d + i);
-    const __m128i dv = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp))
-                             : _mm_maskload_epi32(dp, in_run);
-    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(dv, alpha_lanes), alpha_lanes);
-    if (_mm_movemask_epi8(_mm_or_si128(opaque, _mm_xor_si128(in_run, _mm_set1_epi32(-1)))) !=
-        0xffff) {
-      for (int k = i; k < std::min(n, i + 4); ++k) put_ready(d + k, m + 4 * k, s + k);
+  if (n < 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 4));
+    if (!all_opaque4(a) || !all_opaque4(b)) {
+      for (int k = 0; k < n; ++k) put_ready(d + k, m + 4 * k, s + k);
+      return;
+    }
+    const __m128i pa = four_ready(a, m), pb = four_ready(b, m + 4 * (n - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pa);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), pb);
+    return;
+  }
+  const int t = n - 8;
+  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + t));
+  const bool last_opaque = all_opaque8(last);
+  const __m256i last_px = last_opaque ? eight_ready(last, m + 4 * t) : last;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    if (!all_opaque8(dv)) {
+      for (int k = i; k < i + 8; ++k) put_ready(d + k, m + 4 * k, s + k);
       continue;
     }
-    const auto* mp = reinterpret_cast<const long long*>(m + 4 * i);
-    const __m256i mv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mp))
-                             : _mm256_maskload_epi64(mp, _mm256_cvtepi32_epi64(in_run));
-    const __m256i weight = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(mv, 0xff), 0xff);
-    const __m256i mixed =
-        div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(dv), weight), mv));
-    // Each half's four pixels, packed to bytes, then the two halves side by side.
-    const __m256i packed = _mm256_packus_epi16(mixed, mixed);
-    const __m128i px =
-        _mm_or_si128(_mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)), alpha_lanes);
-    if (whole) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), px);
-    } else {
-      _mm_maskstore_epi32(dp, in_run, px);
-    }
+    _mm256_storeu_si256(dp, eight_ready(dv, m + 4 * i));
+  }
+  if (i == n) return;
+  if (last_opaque) {
+    // Where it overlaps the group before, it holds what that group wrote.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + t), last_px);
+  } else {
+    for (int k = i; k < n; ++k) put_ready(d + k, m + 4 * k, s + k);
   }
 }
 #endif
@@ -371,7 +439,7 @@ void copy_rows(Image& dst, const Blit& b) {
   const Blit at = b;
   const std::uint32_t* row = spans->busy_rows().data();
   const std::uint32_t* const last_row = row + spans->busy_rows().size();
-  row = std::lower_bound(row, last_row, std::uint32_t(j0));
+  if (j0 > 0) row = std::lower_bound(row, last_row, std::uint32_t(j0));
   const Pixel* const from = at.src->data();
   const long from_row = at.src->width();
   Pixel* const to = dst.data();
@@ -605,8 +673,8 @@ void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
   const std::uint32_t* row = t.busy_rows().data();
   const std::uint32_t* const last_row = row + t.busy_rows().size();
   Pixel* const to = dst.data();
-  for (row = std::lower_bound(row, last_row, std::uint32_t(j0)); row != last_row && int(*row) < j1;
-       ++row) {
+  if (j0 > 0) row = std::lower_bound(row, last_row, std::uint32_t(j0));
+  for (; row != last_row && int(*row) < j1; ++row) {
     const int j = int(*row);
     Pixel* const d = to + long(width) * (top + j);
     for (const Span *r = t.begin(j), *const end = t.end(j); r != end; ++r) {

@@ -254,7 +254,7 @@ TEST_P(SpriteWideRun, MatchesPixelByPixelBlending) {
         // or half-transparent pixels as long as the picture; a sparse picture has only lone
         // half-transparent pixels, of every opacity from 1 to 254 in turn.
         std::uint8_t a = (x + y) % 5 == 0 ? 0 : (y % 3 == 0 ? 255 : next());
-        if (y % 6 == 2) a = std::uint8_t(1 + next() % 254);
+        if (y % 6 == 1) a = std::uint8_t(1 + next() % 254);
         if (y % 6 == 5) a = 255;
         if (p.sparse) a = (x + 3 * y) % 3 == 0 ? std::uint8_t(1 + (x + kW * y) % 254) : 0;
         pic.at(x, y) = {next(), next(), next(), a};
