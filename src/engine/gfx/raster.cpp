@@ -345,6 +345,33 @@ void draw_dots(Image& dst, const RowSpans& t, const Image& src, int left, int to
   }
 }
 
+// n pixels set to p, inline where outlines fill their many short runs.
+inline void fill_run(Pixel* d, int n, Pixel p) {
+  std::uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(int(v));
+  // Most runs of an outline are a few pixels: two stores that overlap in the middle.
+  if (n >= 4 && n <= 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
+  if (n >= 2 && n < 4) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), four);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 2), four);
+    return;
+  }
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+  if (i < n && n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
+#endif
+  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
+}
+
 // n pixels copied. Most runs of a sprite are a few pixels long: those go as two fixed-size
 // copies that overlap in the middle instead of a call into the library's copy.
 inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
@@ -378,7 +405,7 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit
       copy_pixels(d, s, n);
       return;
     } else if constexpr (P == Paint::Flat) {
-      fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      fill_run(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
       return;
     }
   }
@@ -562,31 +589,7 @@ void run(Image& dst, const Blit& b) {
 
 }  // namespace
 
-void fill_pixels(Pixel* d, int n, Pixel p) {
-  std::uint32_t v;
-  std::memcpy(&v, &p, sizeof v);
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i four = _mm_set1_epi32(int(v));
-  // Most runs of an outline are a few pixels: two stores that overlap in the middle.
-  if (n >= 4 && n <= 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
-    return;
-  }
-  if (n >= 2 && n < 4) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), four);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 2), four);
-    return;
-  }
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-  if (i < n && n >= 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
-    return;
-  }
-#endif
-  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
-}
+void fill_pixels(Pixel* d, int n, Pixel p) { fill_run(d, n, p); }
 
 namespace {
 
@@ -679,7 +682,7 @@ void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
     Pixel* const d = to + long(width) * (top + j);
     for (const Span *r = t.begin(j), *const end = t.end(j); r != end; ++r) {
       const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, width);
-      if (a < e) fill_pixels(d + a, e - a, p);
+      if (a < e) fill_run(d + a, e - a, p);
     }
   }
 }
