@@ -399,35 +399,37 @@ inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
 // when mirrored.
 template <Paint P>
-inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
-  if (opaque && b.alpha == 255) {
+inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, Color colour,
+                        unsigned alpha) {
+  if (opaque && alpha == 255) {
     if constexpr (P == Paint::Plain) {
       copy_pixels(d, s, n);
       return;
     } else if constexpr (P == Paint::Flat) {
-      fill_run(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      fill_run(d, n, Pixel{colour.r, colour.g, colour.b, 255});
       return;
     }
   }
   if constexpr (P != Paint::Flat) {
     // A few pixels (a snowflake's arm) cost less one by one than setting up the wide path.
     if (n < 4) {
-      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], colour, alpha);
       return;
     }
-    over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha, opaque);
+    over_opaque<P == Paint::Tinted>(d, s, n, colour, alpha, opaque);
     return;
   }
-  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], colour, alpha);
 }
 
 template <Paint P>
-inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
-  if (opaque && b.alpha == 255 && P == Paint::Plain) {
+inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, Color colour,
+                         unsigned alpha) {
+  if (opaque && alpha == 255 && P == Paint::Plain) {
     for (int i = 0; i < n; ++i) d[-i] = s[i];
     return;
   }
-  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], b.colour, b.alpha);
+  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], colour, alpha);
 }
 
 // Unscaled and unrotated, possibly mirrored either way: straight row copies, run by run when
@@ -448,7 +450,7 @@ void copy_rows(Image& dst, const Blit& b) {
       const Pixel* s = b.src->row(j);
       Pixel* d = dst.row(top + sy * j);
       if (sx > 0) {
-        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
+        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b.colour, b.alpha);
       } else {
         for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
       }
@@ -463,12 +465,13 @@ void copy_rows(Image& dst, const Blit& b) {
   }
   // Everything the loop needs is read once into locals: the pixel stores are byte stores,
   // which may alias anything, so members read in the loop would be read again after each.
-  const Blit at = b;
+  const Color colour = b.colour;
+  const unsigned alpha = b.alpha;
   const std::uint32_t* row = spans->busy_rows().data();
   const std::uint32_t* const last_row = row + spans->busy_rows().size();
   if (j0 > 0) row = std::lower_bound(row, last_row, std::uint32_t(j0));
-  const Pixel* const from = at.src->data();
-  const long from_row = at.src->width();
+  const Pixel* const from = b.src->data();
+  const long from_row = b.src->width();
   Pixel* const to = dst.data();
   const long width = dst.width();
   for (; row != last_row && int(*row) < j1; ++row) {
@@ -483,9 +486,9 @@ void copy_rows(Image& dst, const Blit& b) {
       if (ready && !run.opaque && sx > 0) {
         ready_run(to + (d + a), spans->ready(run) + 4 * (a - run.x), s + a, e - a);
       } else if (sx > 0) {
-        run_forward<P>(to + (d + a), s + a, e - a, run.opaque, at);
+        run_forward<P>(to + (d + a), s + a, e - a, run.opaque, colour, alpha);
       } else {
-        run_mirrored<P>(to + (d - a), s + a, e - a, run.opaque, at);
+        run_mirrored<P>(to + (d - a), s + a, e - a, run.opaque, colour, alpha);
       }
     }
   }
