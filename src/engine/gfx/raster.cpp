@@ -408,6 +408,16 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, Color colo
     } else if constexpr (P == Paint::Flat) {
       fill_run(d, n, Pixel{colour.r, colour.g, colour.b, 255});
       return;
+    } else if (n < 8) {
+      // Tinted and opaque, a short run: each pixel is replaced by its tinted colour, whatever
+      // the target held.
+      for (int i = 0; i < n; ++i) {
+        const Pixel p = s[i];
+        d[i] = {std::uint8_t(div255(p.r * colour.r + 127u)),
+                std::uint8_t(div255(p.g * colour.g + 127u)),
+                std::uint8_t(div255(p.b * colour.b + 127u)), 255};
+      }
+      return;
     }
   }
   if constexpr (P != Paint::Flat) {
