@@ -8,7 +8,9 @@ namespace glacimo {
 namespace {
 
 raster::Blit sprite_blit(const Sprite& s, double x, double y, const SpriteStyle& st) {
-  const int i = s.frame_number(st.frame);
+  // Most sprites show a frame in range: only the others need the division that wraps them.
+  int i = static_cast<int>(st.frame);
+  if (!(st.frame >= 0 && i < s.frame_count())) i = s.frame_number(st.frame);
   const Image& f = s.frames[size_t(i)];
   raster::Blit b;
   b.src = &f;

@@ -100,50 +100,92 @@ __attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-template <bool Tint>
+// Whether every one of four or eight target pixels is fully opaque.
+__attribute__((target("avx2"))) inline bool all_opaque4(__m128i four) {
+  const __m128i a = _mm_set1_epi32(int(0xff000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, a), a)) == 0xffff;
+}
+
+__attribute__((target("avx2"))) inline bool all_opaque8(__m256i eight) {
+  const __m256i a = _mm256_set1_epi32(int(0xff000000u));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(eight, a), a)) == -1;
+}
+
+// Eight pixels as they are.
+__attribute__((target("avx2"))) inline __m256i load8(const Pixel* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Eight source pixels over eight opaque target pixels. Opaque: every source pixel fully
+// opaque (a run so marked), so each one's opacity is the drawing opacity itself and need not be
+// worked out pixel by pixel.
+template <bool Tint, bool Opaque>
+__attribute__((target("avx2"))) inline __m256i over8(__m256i sv, __m256i dv, __m256i tint,
+                                                     __m256i opacity, unsigned alpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
+  __m256i out[2];
+  for (int k = 0; k < 2; ++k) {
+    __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
+    if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
+    __m256i a = opacity;
+    if constexpr (!Opaque) {
+      a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
+      if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
+    }
+    const __m256i inv = _mm256_sub_epi16(k255, a);
+    out[k] = div255_avx2(_mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
+  }
+  return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xff000000u)));
+}
+
+// A run of eight pixels or more: the last group is worked out from the target as it was before
+// the rest, so that it can overlap the group before it instead of going under a mask (masked
+// stores are slow on some processors). A shorter run goes under a mask.
+template <bool Tint, bool Opaque>
 __attribute__((target("avx2"))) void over_opaque_avx2(Pixel* d, const Pixel* s, int n, Color c,
                                                       unsigned alpha) {
   constexpr Paint P = Tint ? Paint::Tinted : Paint::Plain;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(127), k255 = _mm256_set1_epi16(255);
   const __m256i opacity = _mm256_set1_epi16(short(alpha));
   const __m256i tint = _mm256_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
                                          c.r, c.g, c.b, 255);
-  const __m256i alpha_lanes = _mm256_set1_epi32(int(0xff000000u));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  for (int i = 0; i < n; i += 8) {
-    // All ones in the lanes of the run: every lane but at the run's end.
-    const __m256i in_run = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
-    const bool whole = n - i >= 8;
-    const auto* sp = reinterpret_cast<const int*>(s + i);
-    auto* dp = reinterpret_cast<int*>(d + i);
-    const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp))
-                             : _mm256_maskload_epi32(sp, in_run);
-    const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
-                             : _mm256_maskload_epi32(dp, in_run);
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(dv, alpha_lanes), alpha_lanes);
-    if (_mm256_movemask_epi8(
-            _mm256_or_si256(opaque, _mm256_xor_si256(in_run, _mm256_set1_epi32(-1)))) != -1) {
-      for (int k = i; k < std::min(n, i + 8); ++k) put<P>(d[k], s[k], c, alpha);
+  if (n < 8) {
+    // All ones in the lanes of the run.
+    const __m256i in_run =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* dp = reinterpret_cast<int*>(d);
+    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), in_run);
+    const __m256i dv = _mm256_maskload_epi32(dp, in_run);
+    if (!all_opaque8(_mm256_or_si256(dv, _mm256_xor_si256(in_run, _mm256_set1_epi32(-1))))) {
+      for (int k = 0; k < n; ++k) put<P>(d[k], s[k], c, alpha);
+      return;
+    }
+    _mm256_maskstore_epi32(dp, in_run, over8<Tint, Opaque>(sv, dv, tint, opacity, alpha));
+    return;
+  }
+  const int t = n - 8;
+  const __m256i last = load8(d + t);
+  const bool last_opaque = all_opaque8(last);
+  const __m256i last_px =
+      last_opaque ? over8<Tint, Opaque>(load8(s + t), last, tint, opacity, alpha) : last;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dv = load8(d + i);
+    if (!all_opaque8(dv)) {
+      for (int k = i; k < i + 8; ++k) put<P>(d[k], s[k], c, alpha);
       continue;
     }
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      __m256i src = k == 0 ? _mm256_unpacklo_epi8(sv, zero) : _mm256_unpackhi_epi8(sv, zero);
-      const __m256i dst = k == 0 ? _mm256_unpacklo_epi8(dv, zero) : _mm256_unpackhi_epi8(dv, zero);
-      if constexpr (Tint) src = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, tint), half));
-      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xff), 0xff);
-      if (alpha != 255) a = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(a, opacity), half));
-      const __m256i inv = _mm256_sub_epi16(k255, a);
-      out[k] = div255_avx2(_mm256_add_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, inv)), half));
-    }
-    const __m256i px = _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_lanes);
-    if (whole) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), px);
-    } else {
-      _mm256_maskstore_epi32(dp, in_run, px);
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        over8<Tint, Opaque>(load8(s + i), dv, tint, opacity, alpha));
+  }
+  if (i == n) return;
+  if (last_opaque) {
+    // Where it overlaps the group before, it holds what that group wrote.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + t), last_px);
+  } else {
+    for (int k = i; k < n; ++k) put<P>(d[k], s[k], c, alpha);
   }
 }
 
@@ -153,16 +195,181 @@ bool has_avx2() {
 }
 #endif
 
-// A picture over target pixels, the opaque ones several at a time.
+// A picture over target pixels, the opaque ones several at a time; opaque_run: every source
+// pixel is fully opaque.
 template <bool Tint>
-void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha) {
+void over_opaque(Pixel* d, const Pixel* s, int n, Color c, unsigned alpha,
+                 bool opaque_run = false) {
 #ifdef GLACIMO_AVX2
   if (has_avx2()) {
-    over_opaque_avx2<Tint>(d, s, n, c, alpha);
+    if (opaque_run) {
+      over_opaque_avx2<Tint, true>(d, s, n, c, alpha);
+    } else {
+      over_opaque_avx2<Tint, false>(d, s, n, c, alpha);
+    }
     return;
   }
 #endif
+  (void)opaque_run;
   blend_over_opaque<Tint>(d, s, n, c, alpha);
+}
+
+// A half-transparent pixel s, ready as m (see RowSpans), over d at full drawing opacity. The
+// pixel is read and written whole: byte stores may alias anything, which would have every
+// pointer of the caller's loop read again after each one.
+inline void put_ready(Pixel* d, const std::uint16_t* m, const Pixel* s) {
+  Pixel t = *d;
+  if (t.a != 255) {
+    const Pixel src = *s;
+    blend(t, src.r, src.g, src.b, src.a);
+    *d = t;
+    return;
+  }
+#ifdef __SSE2__
+  // The pixel's channels in 16-bit lanes; the alpha lane is set back to opaque.
+  std::uint32_t v;
+  std::memcpy(&v, &t, sizeof v);
+  const __m128i ready = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+  const __m128i weight = _mm_shufflelo_epi16(ready, 0xff);
+  const __m128i x = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128()), weight),
+      ready);
+  const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+  v = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q))) | 0xff000000u;
+  std::memcpy(static_cast<void*>(d), &v, sizeof v);
+#else
+  const unsigned w = m[3];
+  *d = {std::uint8_t(div255(t.r * w + m[0])), std::uint8_t(div255(t.g * w + m[1])),
+        std::uint8_t(div255(t.b * w + m[2])), 255};
+#endif
+}
+
+#ifdef GLACIMO_AVX2
+// Four opaque target pixels with four ready ones over them, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i mix_ready(__m128i four, __m256i ready) {
+  const __m256i weight = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ready, 0xff), 0xff);
+  return div255_avx2(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(four), weight), ready));
+}
+
+// Four ready pixels over four opaque target pixels, as bytes.
+__attribute__((target("avx2"))) inline __m128i four_ready(__m128i four, const std::uint16_t* m) {
+  const __m256i mixed = mix_ready(four, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)));
+  return _mm_or_si128(
+      _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08)),
+      _mm_set1_epi32(int(0xff000000u)));
+}
+
+// Eight ready pixels over eight opaque target pixels, as bytes.
+__attribute__((target("avx2"))) inline __m256i eight_ready(__m256i eight, const std::uint16_t* m) {
+  const __m256i lo = mix_ready(_mm256_castsi256_si128(eight),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)));
+  const __m256i hi = mix_ready(_mm256_extracti128_si256(eight, 1),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 16)));
+  // Packing works within each half of the register: pixels 0 1 4 5 | 2 3 6 7, put in order.
+  return _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xd8),
+                         _mm256_set1_epi32(int(0xff000000u)));
+}
+
+// A run of at least four ready pixels over the frame eight at a time: one multiply and one add
+// per channel. The run's last group is worked out from the target as it was before the rest,
+// so that it can overlap the group before it (masked stores are slow on some processors);
+// groups holding a target pixel that is not opaque go one by one.
+__attribute__((target("avx2"))) void ready_over_opaque_avx2(Pixel* d, const std::uint16_t* m,
+                                                            const Pixel* s, int n) {
+  if (n < 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 4));
+    if (!all_opaque4(a) || !all_opaque4(b)) {
+      for (int k = 0; k < n; ++k) put_ready(d + k, m + 4 * k, s + k);
+      return;
+    }
+    const __m128i pa = four_ready(a, m), pb = four_ready(b, m + 4 * (n - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pa);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), pb);
+    return;
+  }
+  const int t = n - 8;
+  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + t));
+  const bool last_opaque = all_opaque8(last);
+  const __m256i last_px = last_opaque ? eight_ready(last, m + 4 * t) : last;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    if (!all_opaque8(dv)) {
+      for (int k = i; k < i + 8; ++k) put_ready(d + k, m + 4 * k, s + k);
+      continue;
+    }
+    _mm256_storeu_si256(dp, eight_ready(dv, m + 4 * i));
+  }
+  if (i == n) return;
+  if (last_opaque) {
+    // Where it overlaps the group before, it holds what that group wrote.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + t), last_px);
+  } else {
+    for (int k = i; k < n; ++k) put_ready(d + k, m + 4 * k, s + k);
+  }
+}
+#endif
+
+// A half-transparent run at full drawing opacity from its ready pixels.
+inline void ready_run(Pixel* d, const std::uint16_t* m, const Pixel* s, int n) {
+#ifdef GLACIMO_AVX2
+  if (n >= 4 && has_avx2()) {
+    ready_over_opaque_avx2(d, m, s, n);
+    return;
+  }
+#endif
+  if (n >= 4) {
+    over_opaque<false>(d, s, n, kWhite, 255);
+    return;
+  }
+  for (int i = 0; i < n; ++i) put_ready(d + i, m + 4 * i, s + i);
+}
+
+// A sparse picture's dots, the visible ones (columns i0 .. i1 - 1, rows j0 .. j1 - 1 of the
+// picture) landing on column left + sx * x and row top + sy * y.
+void draw_dots(Image& dst, const RowSpans& t, const Image& src, int left, int top, int sx, int sy,
+               int i0, int i1, int j0, int j1) {
+  const unsigned across = unsigned(i1 - i0);
+  Pixel* const to = dst.data();
+  const Pixel* const from = src.data();
+  const long to_row = long(sy) * dst.width(), from_row = src.width();
+  const long to_top = long(top) * dst.width() + left;
+  for (const Dot *p = t.dots(j0), *e = t.dots(j1); p != e; ++p) {
+    const Dot dot = *p;
+    if (unsigned(dot.x - i0) >= across) continue;
+    put_ready(to + (to_top + to_row * dot.y + sx * dot.x), dot.ready,
+              from + from_row * dot.y + dot.x);
+  }
+}
+
+// n pixels set to p, inline where outlines fill their many short runs.
+inline void fill_run(Pixel* d, int n, Pixel p) {
+  std::uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(int(v));
+  // Most runs of an outline are a few pixels: two stores that overlap in the middle.
+  if (n >= 4 && n <= 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
+  if (n >= 2 && n < 4) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), four);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 2), four);
+    return;
+  }
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+  if (i < n && n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+    return;
+  }
+#endif
+  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
 }
 
 // n pixels copied. Most runs of a sprite are a few pixels long: those go as two fixed-size
@@ -192,35 +399,47 @@ inline void copy_pixels(Pixel* d, const Pixel* s, int n) {
 // One run of source pixels s[0..n) onto d[0..n) (left to right), or onto d[0], d[-1], ...
 // when mirrored.
 template <Paint P>
-inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
-  if (opaque && b.alpha == 255) {
+inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, Color colour,
+                        unsigned alpha) {
+  if (opaque && alpha == 255) {
     if constexpr (P == Paint::Plain) {
       copy_pixels(d, s, n);
       return;
     } else if constexpr (P == Paint::Flat) {
-      fill_pixels(d, n, Pixel{b.colour.r, b.colour.g, b.colour.b, 255});
+      fill_run(d, n, Pixel{colour.r, colour.g, colour.b, 255});
+      return;
+    } else if (n < 8) {
+      // Tinted and opaque, a short run: each pixel is replaced by its tinted colour, whatever
+      // the target held.
+      for (int i = 0; i < n; ++i) {
+        const Pixel p = s[i];
+        d[i] = {std::uint8_t(div255(p.r * colour.r + 127u)),
+                std::uint8_t(div255(p.g * colour.g + 127u)),
+                std::uint8_t(div255(p.b * colour.b + 127u)), 255};
+      }
       return;
     }
   }
   if constexpr (P != Paint::Flat) {
     // A few pixels (a snowflake's arm) cost less one by one than setting up the wide path.
     if (n < 4) {
-      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+      for (int i = 0; i < n; ++i) put<P>(d[i], s[i], colour, alpha);
       return;
     }
-    over_opaque<P == Paint::Tinted>(d, s, n, b.colour, b.alpha);
+    over_opaque<P == Paint::Tinted>(d, s, n, colour, alpha, opaque);
     return;
   }
-  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], b.colour, b.alpha);
+  for (int i = 0; i < n; ++i) put<P>(d[i], s[i], colour, alpha);
 }
 
 template <Paint P>
-inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, const Blit& b) {
-  if (opaque && b.alpha == 255 && P == Paint::Plain) {
+inline void run_mirrored(Pixel* d, const Pixel* s, int n, bool opaque, Color colour,
+                         unsigned alpha) {
+  if (opaque && alpha == 255 && P == Paint::Plain) {
     for (int i = 0; i < n; ++i) d[-i] = s[i];
     return;
   }
-  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], b.colour, b.alpha);
+  for (int i = 0; i < n; ++i) put<P>(d[-i], s[i], colour, alpha);
 }
 
 // Unscaled and unrotated, possibly mirrored either way: straight row copies, run by run when
@@ -241,26 +460,45 @@ void copy_rows(Image& dst, const Blit& b) {
       const Pixel* s = b.src->row(j);
       Pixel* d = dst.row(top + sy * j);
       if (sx > 0) {
-        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b);
+        run_forward<P>(d + left + i0, s + i0, i1 - i0, false, b.colour, b.alpha);
       } else {
         for (int i = i0; i < i1; ++i) put<P>(d[left - i], s[i], b.colour, b.alpha);
       }
     }
     return;
   }
-  const std::vector<std::uint32_t>& rows = spans->busy_rows();
-  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(j0));
-       it != rows.end() && int(*it) < j1; ++it) {
-    const int j = int(*it);
-    const Pixel* s = b.src->row(j);
-    Pixel* d = dst.row(top + sy * j);
-    for (const Span* r = spans->begin(j); r != spans->end(j); ++r) {
-      const int a = std::max<int>(r->x, i0), e = std::min<int>(r->x + r->n, i1);
+  // At full drawing opacity, half-transparent pixels blend from their ready form.
+  const bool ready = P == Paint::Plain && b.alpha == 255;
+  if (ready && spans->sparse()) {
+    draw_dots(dst, *spans, *b.src, left, top, sx, sy, i0, i1, j0, j1);
+    return;
+  }
+  // Everything the loop needs is read once into locals: the pixel stores are byte stores,
+  // which may alias anything, so members read in the loop would be read again after each.
+  const Color colour = b.colour;
+  const unsigned alpha = b.alpha;
+  const std::uint32_t* row = spans->busy_rows().data();
+  const std::uint32_t* const last_row = row + spans->busy_rows().size();
+  if (j0 > 0) row = std::lower_bound(row, last_row, std::uint32_t(j0));
+  const Pixel* const from = b.src->data();
+  const long from_row = b.src->width();
+  Pixel* const to = dst.data();
+  const long width = dst.width();
+  for (; row != last_row && int(*row) < j1; ++row) {
+    const int j = int(*row);
+    const Pixel* const s = from + from_row * j;
+    // Row j's pixel i lands at d[i] (d[-i] mirrored), for the visible i.
+    const long d = width * (top + sy * j) + left;
+    for (const Span *r = spans->begin(j), *const end = spans->end(j); r != end; ++r) {
+      const Span run = *r;
+      const int a = std::max<int>(run.x, i0), e = std::min<int>(run.x + run.n, i1);
       if (a >= e) continue;
-      if (sx > 0) {
-        run_forward<P>(d + left + a, s + a, e - a, r->opaque, b);
+      if (ready && !run.opaque && sx > 0) {
+        ready_run(to + (d + a), spans->ready(run) + 4 * (a - run.x), s + a, e - a);
+      } else if (sx > 0) {
+        run_forward<P>(to + (d + a), s + a, e - a, run.opaque, colour, alpha);
       } else {
-        run_mirrored<P>(d + left - a, s + a, e - a, r->opaque, b);
+        run_mirrored<P>(to + (d - a), s + a, e - a, run.opaque, colour, alpha);
       }
     }
   }
@@ -364,16 +602,7 @@ void run(Image& dst, const Blit& b) {
 
 }  // namespace
 
-void fill_pixels(Pixel* d, int n, Pixel p) {
-  std::uint32_t v;
-  std::memcpy(&v, &p, sizeof v);
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i four = _mm_set1_epi32(int(v));
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-#endif
-  for (; i < n; ++i) std::memcpy(static_cast<void*>(d + i), &v, sizeof v);
-}
+void fill_pixels(Pixel* d, int n, Pixel p) { fill_run(d, n, p); }
 
 namespace {
 
@@ -456,14 +685,17 @@ void fill_image(Image& img, Pixel p) {
 void fill_spans(Image& dst, const RowSpans& t, int left, int top, Color c) {
   const Pixel p{c.r, c.g, c.b, 255};
   const int j0 = std::max(0, -top), j1 = std::min(t.rows(), dst.height() - top);
-  const std::vector<std::uint32_t>& rows = t.busy_rows();
-  for (auto it = std::lower_bound(rows.begin(), rows.end(), std::uint32_t(std::max(j0, 0)));
-       it != rows.end() && int(*it) < j1; ++it) {
-    const int j = int(*it);
-    Pixel* d = dst.row(top + j);
-    for (const Span* r = t.begin(j); r != t.end(j); ++r) {
-      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, dst.width());
-      if (a < e) fill_pixels(d + a, e - a, p);
+  const int width = dst.width();
+  const std::uint32_t* row = t.busy_rows().data();
+  const std::uint32_t* const last_row = row + t.busy_rows().size();
+  Pixel* const to = dst.data();
+  if (j0 > 0) row = std::lower_bound(row, last_row, std::uint32_t(j0));
+  for (; row != last_row && int(*row) < j1; ++row) {
+    const int j = int(*row);
+    Pixel* const d = to + long(width) * (top + j);
+    for (const Span *r = t.begin(j), *const end = t.end(j); r != end; ++r) {
+      const int a = std::max(left + r->x, 0), e = std::min(left + r->x + r->n, width);
+      if (a < e) fill_run(d + a, e - a, p);
     }
   }
 }

@@ -30,6 +30,52 @@ RowSpans::RowSpans(const Image& img) : pixels_(img.data()), w_(img.width()), h_(
   }
   first_.push_back(std::uint32_t(spans_.size()));
   find_busy_rows();
+  make_ready(img);
+}
+
+void RowSpans::make_ready(const Image& img) {
+  auto ready = [](Pixel p, std::uint16_t* out) {
+    out[0] = std::uint16_t(p.r * p.a + 127);
+    out[1] = std::uint16_t(p.g * p.a + 127);
+    out[2] = std::uint16_t(p.b * p.a + 127);
+    out[3] = std::uint16_t(255 - p.a);
+  };
+  size_t half = 0;
+  bool any_opaque = false;
+  for (const Span& r : spans_) {
+    if (r.opaque) {
+      any_opaque = true;
+    } else {
+      half += r.n;
+    }
+  }
+  // Runs shorter than four pixels on average cost more to step through than their pixels.
+  sparse_ = !any_opaque && half > 0 && half < 4 * spans_.size();
+  if (sparse_) {
+    dots_.reserve(half);
+    dot_first_.reserve(size_t(h_) + 1);
+    for (int y = 0; y < h_; ++y) {
+      dot_first_.push_back(std::uint32_t(dots_.size()));
+      for (const Span* r = begin(y); r != end(y); ++r)
+        for (int x = r->x; x < r->x + r->n; ++x) {
+          Dot d;
+          d.x = std::uint16_t(x), d.y = std::uint16_t(y);
+          ready(img.row(y)[x], d.ready);
+          dots_.push_back(d);
+        }
+    }
+    dot_first_.push_back(std::uint32_t(dots_.size()));
+    return;
+  }
+  ready_.resize(4 * half);
+  std::uint32_t next = 0;
+  for (int y = 0; y < h_; ++y)
+    for (Span* r = spans_.data() + first_[size_t(y)]; r != spans_.data() + first_[size_t(y) + 1];
+         ++r) {
+      if (r->opaque) continue;
+      r->ready = next;
+      for (int x = r->x; x < r->x + r->n; ++x) ready(img.row(y)[x], &ready_[4 * size_t(next++)]);
+    }
 }
 
 void RowSpans::find_busy_rows() {

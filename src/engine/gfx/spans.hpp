@@ -15,6 +15,17 @@ namespace glacimo::raster {
 struct Span {
   std::uint16_t x = 0, n = 0;  // first column and length
   bool opaque = false;         // every pixel of the run fully opaque
+  std::uint32_t ready = 0;     // a half-transparent run's first pixel in the table's ready ones
+};
+
+// A half-transparent pixel is kept ready to go over the opaque frame as four numbers: each
+// colour channel's share c * a + 127 and, last, the frame's weight 255 - a, so that blending
+// it is one multiply and one add per channel before the division by 255, as blend() rounds.
+
+// A lone half-transparent pixel of a sparse picture (snowflakes), with its place.
+struct Dot {
+  std::uint16_t x = 0, y = 0;
+  std::uint16_t ready[4] = {};
 };
 
 class RowSpans {
@@ -42,16 +53,28 @@ class RowSpans {
   bool all_opaque() const { return all_opaque_; }
   // No pixel of the picture half-transparent: each is fully opaque or fully transparent.
   bool two_level() const { return two_level_; }
+  // The ready pixels of a half-transparent run of a picture that is not sparse.
+  const std::uint16_t* ready(const Span& r) const { return ready_.data() + 4 * size_t(r.ready); }
+  // Only half-transparent pixels, in runs of a few on average: such a picture is drawn dot by
+  // dot, as one list, instead of run by run.
+  bool sparse() const { return sparse_; }
+  // The dots of rows y0 .. y1 - 1 (0 <= y0 <= y1 <= rows()) of a sparse picture, row by row.
+  const Dot* dots(int y) const { return dots_.data() + dot_first_[std::size_t(y)]; }
 
  private:
   const Pixel* pixels_ = nullptr;
   int w_ = -1, h_ = -1;
   bool all_opaque_ = false;
   bool two_level_ = false;
+  bool sparse_ = false;
   std::vector<Span> spans_;
-  std::vector<std::uint32_t> first_;  // row y's runs are first_[y] .. first_[y + 1]
+  std::vector<std::uint16_t> ready_;  // four numbers a pixel
+  std::vector<Dot> dots_;
+  std::vector<std::uint32_t> dot_first_;  // row y's dots are dot_first_[y] .. dot_first_[y + 1]
+  std::vector<std::uint32_t> first_;      // row y's runs are first_[y] .. first_[y + 1]
   std::vector<std::uint32_t> busy_rows_;
   void find_busy_rows();
+  void make_ready(const Image& img);
 };
 
 }  // namespace glacimo::raster

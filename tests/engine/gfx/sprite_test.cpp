@@ -223,14 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
         Shade{"FlatLeavesTransparentPixels", kClear, {}, true, kWhite, kBlackPx, kBlackPx}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Wide runs are blended several pixels at a time over opaque targets: they must give exactly
-// what blending pixel by pixel gives, for every run length (the masked last pixels), over a
-// target that mixes opaque, half-transparent and clear pixels, with and without a run table.
+// Wide runs are blended several pixels at a time over opaque targets, and at full opacity from
+// pixels kept ready for it (a sparse picture dot by dot): they must give exactly what blending
+// pixel by pixel gives, for every run length (the masked last pixels) and every opacity of the
+// picture's pixels, over a target that mixes opaque, half-transparent and clear pixels, with
+// and without a run table, mirrored and cut by the target's edge.
 struct WideRun {
   const char* name;
   Color tint;
   double alpha;
   bool with_spans;
+  bool sparse = false;  // lone half-transparent pixels (snowflakes)
+  double xscale = 1;
+  int at = 2;  // where the picture's origin (its top-left corner) lands
 };
 
 class SpriteWideRun : public testing::TestWithParam<WideRun> {};
@@ -245,12 +250,20 @@ TEST_P(SpriteWideRun, MatchesPixelByPixelBlending) {
     Image pic(len, kH);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < len; ++x) {
-        // Rows alternate opaque runs, half-transparent pixels and holes.
-        const std::uint8_t a = (x + y) % 5 == 0 ? 0 : (y % 3 == 0 ? 255 : next());
+        // Rows alternate opaque runs, half-transparent pixels and holes, and runs of opaque
+        // or half-transparent pixels as long as the picture; a sparse picture has only lone
+        // half-transparent pixels, of every opacity from 1 to 254 in turn.
+        std::uint8_t a = (x + y) % 5 == 0 ? 0 : (y % 3 == 0 ? 255 : next());
+        if (y % 6 == 1) a = std::uint8_t(1 + next() % 254);
+        if (y % 6 == 5) a = 255;
+        if (p.sparse) a = (x + 3 * y) % 3 == 0 ? std::uint8_t(1 + (x + kW * y) % 254) : 0;
         pic.at(x, y) = {next(), next(), next(), a};
       }
     s.frames.push_back(pic);
     if (p.with_spans) s.spans.emplace_back(s.frames[0]);
+    if (p.sparse && len > 3) {
+      ASSERT_TRUE(s.spans[0].sparse());
+    }
     Canvas c(kW + 4, kH);
     Image expected(kW + 4, kH);
     for (int y = 0; y < kH; ++y)
@@ -263,14 +276,15 @@ TEST_P(SpriteWideRun, MatchesPixelByPixelBlending) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < len; ++x) {
         const Pixel src = s.frames[0].at(x, y);
-        if (src.a == 0) continue;
+        const int column = p.xscale > 0 ? p.at + x : p.at - 1 - x;
+        if (src.a == 0 || !expected.contains(column, y)) continue;
         const unsigned a = opacity == 255 ? src.a : raster::mul255(src.a, opacity);
-        raster::blend(expected.at(x + 2, y), raster::mul255(src.r, p.tint.r),
+        raster::blend(expected.at(column, y), raster::mul255(src.r, p.tint.r),
                       raster::mul255(src.g, p.tint.g), raster::mul255(src.b, p.tint.b), a);
       }
     SpriteStyle st;
-    st.tint = p.tint, st.alpha = p.alpha;
-    c.draw_sprite(s, 2, 0, st);
+    st.tint = p.tint, st.alpha = p.alpha, st.xscale = p.xscale;
+    c.draw_sprite(s, p.at, 0, st);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW + 4; ++x) {
         const Pixel got = c.frame().at(x, y), want = expected.at(x, y);
@@ -286,7 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Canvas, SpriteWideRun,
                                          WideRun{"PlainNoTable", kWhite, 1, false},
                                          WideRun{"SeeThrough", kWhite, 0.4, true},
                                          WideRun{"Tinted", {69, 40, 60}, 1, true},
-                                         WideRun{"TintedSeeThrough", {222, 238, 214}, 0.17, false}),
+                                         WideRun{"TintedSeeThrough", {222, 238, 214}, 0.17, false},
+                                         WideRun{"CutByTheLeftEdge", kWhite, 1, true, false, 1, -9},
+                                         WideRun{"Sparse", kWhite, 1, true, true},
+                                         WideRun{"SparseSeeThrough", kWhite, 0.6, true, true},
+                                         WideRun{"SparseCut", kWhite, 1, true, true, 1, -9},
+                                         WideRun{"SparseMirrored", kWhite, 1, true, true, -1, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasSprite, FlatSilhouetteFollowsTheTransform) {
