@@ -34,7 +34,8 @@ World::~World() = default;
 // --- Creation and removal -------------------------------------------------------------
 
 namespace {
-constexpr int kMaxTouchCells = 8192;  // the touch grid's cells at most
+constexpr int kMaxTouchCells = 8192;    // the touch grid's cells at most
+constexpr std::size_t kTextRoom = 512;  // the longest pooled text a run's end shows
 }  // namespace
 
 Entity& World::adopt(std::unique_ptr<Entity> owned, const KindInfo& k, double x, double y) {
@@ -87,6 +88,8 @@ void World::make_room_for_run() {
     reserve_doubling(families_[size_t(id)], 2 * std::size_t(family_peaks_[size_t(id)]));
     if (k.bytes > 0) pool::reserve(k.bytes, kOfEachKind);
   }
+  // And a few blocks of every size a text takes (a message box opened after the run).
+  for (std::size_t bytes = 16; bytes <= kTextRoom; bytes += 16) pool::reserve(bytes, 4);
   pool::reserve_peaks(2);
 }
 
