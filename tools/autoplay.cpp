@@ -15,10 +15,11 @@
 // default); a picture that cannot be written fails the program (exit status 1). After the
 // summary, a line counts the frames that allocated on the heap once warm (from the second run).
 //
-// With --data every run plays on the saves in DIR (a folder that must exist) and books and saves
-// there as the game does, each run starting from what the last one left; without it every run
-// starts afresh in a temporary folder. The summary's frame_max_us is the longest frame's wall
-// time, the save points of the runs included.
+// All the runs are played in one game, as a player plays them: each run ends on whatever screen
+// the game leads to and the next one starts from the menu with PLAY, on the saves the last one
+// left. With --data the saves are those in DIR (a folder that must exist), booked and saved
+// there as the game does; without it the session starts afresh in a temporary folder. The summary's
+// frame_max_us is the longest frame's wall time, the save points of the runs included.
 //
 // --trace prints, before each run's line, a line for every frame of the run
 // ("frame N digest=D", D the digest of that frame's places alone) followed by one line for each
@@ -45,6 +46,7 @@
 #include "engine/assets/assets.hpp"
 #include "frame/control.hpp"
 #include "frame/game.hpp"
+#include "frame/pause.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "run/level.hpp"
 #include "screens/screen_table.hpp"
@@ -247,25 +249,61 @@ double micros(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
-RunResult play(const Assets& assets, const Options& o, std::uint64_t seed, Costs& costs,
-               bool shots) {
-  using Clock = std::chrono::steady_clock;
-  auto made = o.data.empty() ? std::make_unique<HeadlessPlatform>()
-                             : std::make_unique<HeadlessPlatform>(o.data);
-  HeadlessPlatform& platform = *made;
-  platform.set_clock_seed(seed);
-  platform.set_month(6);
-  Game game(&platform, &assets);
-  World& w = game.world();
-  add_game_screens(game);
-  w.start_screen(kStartScreen);
-  game.step();  // the start-up controller moves on after a frame
+// One game for the whole session, as a player plays run after run: the platform, the game and
+// its screens are made once, and every run starts from the menu the way the game starts the
+// next one. The saves carry from run to run (in DIR with --data, else in a temporary folder).
+struct Session {
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<Game> game;
 
-  GlobalState& s = game.state;
-  s.lvl = o.episode;
-  if (auto* control = w.first<objControl>()) control->loadEpisode();
-  if (o.all_upgrades) own_every_upgrade(s);
-  w.start_screen("level");
+  Session(const Assets& assets, const Options& o)
+      : platform(o.data.empty() ? std::make_unique<HeadlessPlatform>()
+                                : std::make_unique<HeadlessPlatform>(o.data)) {
+    platform->set_clock_seed(o.seed);
+    platform->set_month(6);
+    game = std::make_unique<Game>(platform.get(), &assets);
+    World& w = game->world();
+    add_game_screens(*game);
+    w.start_screen(kStartScreen);
+    game->step();  // the start-up controller moves on after a frame
+    choose_episode(o);
+  }
+
+  // The episode's saves loaded (the upgrades all owned with --upgrades all).
+  void choose_episode(const Options& o) {
+    GlobalState& s = game->state;
+    if (s.lvl == o.episode) return;
+    s.lvl = o.episode;
+    if (auto* control = game->world().first<objControl>()) control->loadEpisode();
+    if (o.all_upgrades) own_every_upgrade(s);
+  }
+
+  // Back to the menu from wherever the last run led (a new best score, an unlocked episode,
+  // each shown for a second as the player would look at it), then PLAY with the run's seed.
+  void start_run(const Options& o, std::uint64_t seed) {
+    World& w = game->world();
+    if (w.screen() != "menu") {
+      // A run cut short at the frame cap is left at once.
+      if (w.screen() != kRunScreen)
+        for (int i = 0; i < kFramesPerSecond; ++i) game->step();
+      change_room(*game, "menu");
+      game->step();
+    }
+    choose_episode(o);
+    // The run's shaft is decided by its own seed alone, as if the game had just started.
+    platform->set_clock_seed(seed);
+    game->random().set_seed(platform->clock_seed());
+    change_room(*game, kRunScreen);
+    game->step();
+  }
+};
+
+RunResult play(Session& session, const Options& o, std::uint64_t seed, Costs& costs, bool shots) {
+  using Clock = std::chrono::steady_clock;
+  HeadlessPlatform& platform = *session.platform;
+  Game& game = *session.game;
+  World& w = game.world();
+  session.start_run(o, seed);
 
   Bot bot(seed);
   RunResult result;
@@ -357,10 +395,11 @@ int main(int argc, char** argv) {
   }
   Costs costs;
   long long first_run_frames = 0;
+  Session session(assets, o);
   for (int i = 0; i < o.runs; ++i) {
     const std::uint64_t seed = o.seed + std::uint64_t(i);
     costs.warm = i > 0;
-    const RunResult r = play(assets, o, seed, costs, i == 0 && !o.shots.empty());
+    const RunResult r = play(session, o, seed, costs, i == 0 && !o.shots.empty());
     if (i == 0) first_run_frames = costs.frames;
     if (!r.unsaved.empty()) {
       std::fprintf(stderr, "autoplay: could not write \"%s\"\n", r.unsaved.c_str());

@@ -46,6 +46,7 @@ struct KindInfo {
   int id = -1;
   const KindInfo* base = nullptr;               // nullptr only for Entity itself
   std::unique_ptr<Entity> (*make)() = nullptr;  // nullptr for abstract kinds
+  std::size_t bytes = 0;                        // an entity's size where make is set
   std::vector<TouchHandler> touches;            // own and inherited
   std::vector<int> lineage;                     // own id, then each base's up to Entity
   std::bitset<kMaxKinds> ancestry;              // the bits of lineage
@@ -117,6 +118,7 @@ const KindInfo& register_kind(const char* name) {
     make = &make_entity<Self>;
   }
   KindInfo& info = KindRegistry::instance().add(name, &base, make);
+  if (make != nullptr) info.bytes = sizeof(Self);
   if constexpr (requires(KindBuilder<Self> & b) { Self::declare_kind(b); }) {
     KindBuilder<Self> builder(info);
     Self::declare_kind(builder);

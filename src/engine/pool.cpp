@@ -32,6 +32,9 @@ struct Block {
 // Trivial, so it needs no guard and outlives every world, even one destroyed at exit.
 struct FreeLists {
   Block* head[kClasses];
+  std::size_t free[kClasses];  // blocks on the list
+  std::size_t out[kClasses];   // blocks taken and not given back
+  std::size_t peak[kClasses];  // the most ever out at once
 };
 thread_local FreeLists t_free{};
 
@@ -48,16 +51,27 @@ int size_class(std::size_t bytes, std::size_t& rounded) {
   return kSmallClasses + shift - 11;
 }
 
+void push(int c, void* block, std::size_t rounded) {
+  Block* b = static_cast<Block*>(block);
+  b->next = t_free.head[c];
+  t_free.head[c] = b;
+  ++t_free.free[c];
+  ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), rounded - sizeof(Block));
+}
+
 }  // namespace
 
 void* take(std::size_t bytes) {
   std::size_t rounded = bytes;
   const int c = size_class(bytes, rounded);
   if (c < 0) return ::operator new(bytes);
-  Block*& head = t_free.head[c];
+  FreeLists& f = t_free;
+  if (++f.out[c] > f.peak[c]) f.peak[c] = f.out[c];
+  Block*& head = f.head[c];
   if (head == nullptr) return ::operator new(rounded);
   Block* b = head;
   head = b->next;
+  --f.free[c];
   // Poisoned while on the list, so the sanitizer still catches a use after removal.
   ASAN_UNPOISON_MEMORY_REGION(b, rounded);
   return b;
@@ -71,10 +85,24 @@ void give(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  Block* b = static_cast<Block*>(block);
-  b->next = t_free.head[c];
-  t_free.head[c] = b;
-  ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), rounded - sizeof(Block));
+  push(c, block, rounded);
+  if (t_free.out[c] > 0) --t_free.out[c];  // a block taken on another thread is not counted
+}
+
+void reserve(std::size_t bytes, std::size_t blocks) {
+  std::size_t rounded = bytes;
+  const int c = size_class(bytes, rounded);
+  if (c < 0) return;
+  while (t_free.free[c] < blocks) push(c, ::operator new(rounded), rounded);
+}
+
+void reserve_peaks(std::size_t times) {
+  for (int c = 0; c < kClasses; ++c) {
+    const std::size_t rounded =
+        c < kSmallClasses ? std::size_t(c + 1) * kStep : std::size_t(1) << (c - kSmallClasses + 11);
+    while (t_free.free[c] + t_free.out[c] < times * t_free.peak[c])
+      push(c, ::operator new(rounded), rounded);
+  }
 }
 
 }  // namespace glacimo::pool

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace glacimo {
@@ -15,6 +16,12 @@ namespace glacimo {
 namespace pool {
 void* take(std::size_t bytes);
 void give(void* block, std::size_t bytes) noexcept;  // bytes as taken
+// Room set aside before a run, so that a run bigger than any before still takes its blocks
+// from the lists: the free list of the class of `bytes` holds at least `blocks` blocks.
+void reserve(std::size_t bytes, std::size_t blocks);
+// Every class holds, on its list and out, at least `times` the most blocks it ever had out at
+// once.
+void reserve_peaks(std::size_t times);
 }  // namespace pool
 
 template <typename T>
@@ -35,6 +42,7 @@ struct PoolAllocator {
 
 template <typename T>
 using PooledVector = std::vector<T, PoolAllocator<T>>;
+using PooledString = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
 
 // Grows the capacity to at least n in doublings, so the sizes asked for repeat from run to run.
 template <typename V>

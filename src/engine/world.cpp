@@ -23,7 +23,7 @@ int grid_cell(double offset, double cell, int count) {
 }
 }  // namespace
 
-World::World(Engine* engine) : engine_(engine), families_(kMaxKinds) {
+World::World(Engine* engine) : engine_(engine), families_(kMaxKinds), family_peaks_(kMaxKinds) {
   entities_.reserve(1024);
   draw_order_.reserve(1024);
   slots_.reserve(1024);
@@ -32,6 +32,11 @@ World::World(Engine* engine) : engine_(engine), families_(kMaxKinds) {
 World::~World() = default;
 
 // --- Creation and removal -------------------------------------------------------------
+
+namespace {
+constexpr int kMaxTouchCells = 8192;    // the touch grid's cells at most
+constexpr std::size_t kTextRoom = 512;  // the longest pooled text a run's end shows
+}  // namespace
 
 Entity& World::adopt(std::unique_ptr<Entity> owned, const KindInfo& k, double x, double y) {
   Entity& e = *owned;
@@ -53,9 +58,39 @@ Entity& World::adopt(std::unique_ptr<Entity> owned, const KindInfo& k, double x,
   e.serial_ = next_serial_++;
   e.alive_ = true;
   entities_.push_back(std::move(owned));
-  for (int id : k.lineage) families_[size_t(id)].push_back(&e);
+  for (int id : k.lineage) {
+    PooledVector<Entity*>& family = families_[size_t(id)];
+    family.push_back(&e);
+    std::uint32_t& peak = family_peaks_[size_t(id)];
+    peak = std::max(peak, std::uint32_t(family.size()));
+  }
   e.on_create();
   return e;
+}
+
+void World::make_room_for_run() {
+  constexpr std::size_t kFewest = 256;  // entities in all, before any run has been played
+  constexpr std::size_t kOfEachKind = 16;
+  const std::size_t most = std::max(kFewest, 2 * slots_.size());  // slots are never given back
+  reserve_doubling(entities_, most);
+  reserve_doubling(slots_, most);
+  reserve_doubling(free_slots_, most);
+  reserve_doubling(draw_order_, most);
+  reserve_doubling(grid_.entities, most);
+  reserve_doubling(grid_.boxes, most);
+  reserve_doubling(grid_.items, 4 * most);  // a box over a cell's corner is binned four times
+  reserve_doubling(grid_.stamp, most);
+  reserve_doubling(grid_.candidates, most);
+  reserve_doubling(grid_.cell_start, std::size_t(kMaxTouchCells) + 1);
+  const KindRegistry& kinds = KindRegistry::instance();
+  for (int id = 0; id < kinds.size(); ++id) {
+    const KindInfo& k = kinds.by_id(id);
+    reserve_doubling(families_[size_t(id)], 2 * std::size_t(family_peaks_[size_t(id)]));
+    if (k.bytes > 0) pool::reserve(k.bytes, kOfEachKind);
+  }
+  // And a few blocks of every size a text takes (a message box opened after the run).
+  for (std::size_t bytes = 16; bytes <= kTextRoom; bytes += 16) pool::reserve(bytes, 4);
+  pool::reserve_peaks(2);
 }
 
 Entity* World::create_by_name(std::string_view kind, double x, double y) {
@@ -302,7 +337,6 @@ void World::build_touch_grid() {
     g.boxes.push_back(b);
   }
   // Cells of 32 px, coarser when the entities are spread so far that the grid would be huge.
-  constexpr int kMaxCells = 8192;
   g.cell = 32;
   g.x0 = x0;
   g.y0 = y0;
@@ -314,7 +348,7 @@ void World::build_touch_grid() {
     rows = std::ceil((y1 - y0) / g.cell) + 1;
   };
   fit();
-  while (cols * rows > kMaxCells) {
+  while (cols * rows > kMaxTouchCells) {
     g.cell *= 2;
     fit();
   }

@@ -198,6 +198,10 @@ class World {
   // Starts a screen now (before the first frame, or from tests): its start entities are
   // created and every entity's screen-start handler runs.
   void start_screen(std::string_view name);
+  // Room for a run before it starts: the lists take twice the most entities (and of each kind
+  // twice the most) there ever were at once, and the pools hold blocks for as many entities
+  // again and for some of every kind, so that a run bigger than any before allocates nothing.
+  void make_room_for_run();
   // Asks for a screen change at the end of this frame; the last request of a frame wins.
   void goto_screen(std::string_view name);
   void goto_next_screen();  // the one after the current screen in the screen order
@@ -233,6 +237,7 @@ class World {
   // The lists grow in pooled memory, which a new world takes back from the last one.
   PooledVector<std::unique_ptr<Entity>> entities_;  // creation order, removed ones until freed
   std::vector<PooledVector<Entity*>> families_;     // by kind id: the kind and its derived
+  std::vector<std::uint32_t> family_peaks_;         // by kind id: the most there were at once
   PooledVector<Slot> slots_;
   PooledVector<std::uint32_t> free_slots_;
   PooledVector<Entity*> draw_order_;  // reused every frame

@@ -16,7 +16,7 @@ constexpr Color kDisabledLabel{128, 128, 128};
 constexpr double kButtonDepth = -100;
 
 // The dimmed view, the box picture and the text of a message or question box.
-void draw_box(Canvas& canvas, const Entity& box, int look, const std::string& text, double width,
+void draw_box(Canvas& canvas, const Entity& box, int look, std::string_view text, double width,
               int icon, const Sprite* picture = nullptr, double picture_frame = 0) {
   const Game& g = game(box);
   const View& v = box.world().view;
@@ -191,13 +191,13 @@ void objQuestionButton::onPress() {
   if (auto* b = world().get(box)) b->answer(yes);
 }
 
-objMessageBox& messagebox(Game& game, const std::string& text) {
+objMessageBox& messagebox(Game& game, std::string_view text) {
   auto& box = game.world().create<objMessageBox>(0, 0);
   box.text = text;
   return box;
 }
 
-objQuestionBox& questionbox(Game& game, const std::string& text, int icon,
+objQuestionBox& questionbox(Game& game, std::string_view text, int icon,
                             void (*on_yes)(Game& game)) {
   auto& box = game.world().create<objQuestionBox>(0, 0);
   box.text = text;

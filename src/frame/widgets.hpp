@@ -24,7 +24,8 @@ class objButton : public objWidget {
   static constexpr int kIdleLook = 0, kHighlightedLook = 1, kPressedLook = 2, kDisabledLook = 3;
 
   bool pressed = false;  // a press began on it and has not been released
-  std::string text = "Button";
+  // In pooled memory, so that a box opened with a message in a warm game allocates nothing.
+  PooledString text = "Button";
   bool enabled = true;
   bool sound = true;  // clicks on press and release
 
@@ -109,8 +110,8 @@ class objQuestionButton : public objButton {
 };
 
 // The shared routines that open the boxes; the boxes place themselves.
-objMessageBox& messagebox(Game& game, const std::string& text);
-objQuestionBox& questionbox(Game& game, const std::string& text, int icon,
+objMessageBox& messagebox(Game& game, std::string_view text);
+objQuestionBox& questionbox(Game& game, std::string_view text, int icon,
                             void (*on_yes)(Game& game) = nullptr);
 
 }  // namespace glacimo

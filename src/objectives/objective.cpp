@@ -355,7 +355,7 @@ StoredSlots stored_objective_slots(Game& game) {
     if (e == nullptr || !e->alive() || !e->is<objObjective>()) continue;
     const auto& o = static_cast<const objObjective&>(*e);
     if (!o.save) continue;
-    slots[i] = StoredObjective{o.kind().name, o.tier, o.progress_target};
+    slots[i] = StoredObjective{KindName(o.kind().name), o.tier, o.progress_target};
   }
   return slots;
 }

@@ -57,7 +57,7 @@ void append_list(std::string& text, std::span<const int> tiers) {
 void append_grid(std::string& text, const std::array<const StoredObjective*, 3>& slots) {
   for (size_t i = 0; i < kSlots; ++i) {
     if (i > 0) text += ',';
-    text += slots[i]->kind;
+    text += slots[i]->kind.view();
   }
   text += ';';
   for (size_t i = 0; i < kSlots; ++i) {
@@ -141,11 +141,11 @@ StoredSlots read_grid(std::string_view text, bool* all_usable) {
   }
   for (size_t i = 0; i < kSlots; ++i) {
     const std::optional<int> tier = read_tier(cells[1][i]);
-    if (!is_kind_name(cells[0][i]) || !tier) {
+    if (!is_kind_name(cells[0][i]) || cells[0][i].size() > KindName::kCapacity || !tier) {
       usable = false;
       continue;
     }
-    StoredObjective objective{std::string(cells[0][i]), *tier, 0};
+    StoredObjective objective{cells[0][i], *tier, 0};
     const std::optional<double> progress = parse_number(cells[2][i]);
     if (progress && *progress >= 0) {
       objective.progress = *progress;

@@ -19,9 +19,33 @@
 
 namespace glacimo {
 
+// An objective kind's name held in place, so that the save point at the end of a run copies the
+// displayed objectives without the heap. A name too long to hold is held as the empty name,
+// which is no kind's: its slot does not read back and is never saved.
+class KindName {
+ public:
+  static constexpr std::size_t kCapacity = 47;  // the longest objective kind's is 35
+  KindName() = default;
+  KindName(std::string_view name) {  // NOLINT: a name is written where a kind name is wanted
+    if (name.size() > kCapacity) return;
+    name.copy(chars_.data(), name.size());
+    size_ = static_cast<unsigned char>(name.size());
+  }
+  KindName(const char* name) : KindName(std::string_view(name)) {}  // NOLINT: as above
+  std::string_view view() const { return {chars_.data(), size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT: read as text
+  bool operator==(const KindName& o) const { return view() == o.view(); }
+  bool operator==(const char* name) const { return view() == name; }
+  bool operator==(std::string_view name) const { return view() == name; }
+
+ private:
+  std::array<char, kCapacity> chars_{};
+  unsigned char size_ = 0;
+};
+
 // A displayed objective as the record keeps it.
 struct StoredObjective {
-  std::string kind;     // the kind's name, e.g. "objObjectiveKills"
+  KindName kind;        // the kind's name, e.g. "objObjectiveKills"
   int tier = 1;         // 1..4
   double progress = 0;  // saved from progress_target; on loading, the objective's progress
   bool operator==(const StoredObjective&) const = default;

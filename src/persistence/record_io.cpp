@@ -168,8 +168,9 @@ void note_load(SavedState& state, std::string_view name, LoadOutcome outcome,
 
 namespace {
 // Per thread, so that two games on two threads (tests) never share them; made at the thread's
-// first save with room for any record the game writes today.
-constexpr size_t kRecordRoom = 2048;
+// first save with room for any record the game writes today (an episode's objectives, whose
+// queue is written twice encoded, are the longest at some 5 KB).
+constexpr size_t kRecordRoom = 8192;
 struct RecordBuffers {
   std::string text, inner, value, file;
   RecordBuffers() {

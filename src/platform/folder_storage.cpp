@@ -253,6 +253,11 @@ bool in_folder(std::string_view path, std::string_view folder, std::string_view 
 // new text is longer than any it held, so the save points of a warm game allocate nothing.
 void keep_text(std::string& slot, std::string_view text) { slot.assign(text); }
 
+// Room made when the storage is made, for the records of a save point (up to some 5 KB each,
+// four or five to a batch), so that even a session's first save point allocates nothing here;
+// slots added later get the same room, since slots trade their texts between batches.
+constexpr size_t kFilesRoom = 8, kPathRoom = 256, kContentsRoom = 8192;
+
 // The files handed over to a batch and not yet written, by path, once per batch they are in:
 // every storage of this process on the folder (tests open several) waits for one of them
 // before it looks at that file. The first `count` paths are in use; the others keep their room
@@ -263,16 +268,16 @@ struct Unwritten {
   std::vector<std::string> paths;
   size_t count = 0;
 
-  // Room for the paths of a few save points, so that a path longer than the slot it lands in
-  // (a picture's after a record's) allocates nothing.
-  static constexpr size_t kSlots = 16, kPathRoom = 256;
-  Unwritten() : paths(kSlots) {
-    for (std::string& p : paths) p.reserve(kPathRoom);
-  }
-
   bool any(std::string_view folder, std::string_view name) const {
     return std::any_of(paths.begin(), paths.begin() + long(count),
                        [&](const std::string& p) { return in_folder(p, folder, name); });
+  }
+  // Room for the paths of a few save points, so that a path longer than the slot it lands in
+  // (a picture's after a record's) allocates nothing: a batch being written, one waiting and one
+  // being made, and the pictures beside them.
+  Unwritten() {
+    paths.resize(3 * kFilesRoom + 8);
+    for (std::string& p : paths) p.reserve(kPathRoom);
   }
   void add(std::string_view path) {
     if (count == paths.size()) paths.emplace_back().reserve(kPathRoom);
@@ -304,20 +309,18 @@ struct FolderStorage::Writer {
     ContentsMaker* maker = nullptr;  // when set, it makes the contents as the file is written
     bool removed = false;            // the file is to go, not to be written
   };
-  // Room made when the storage is made, for the records of a save point (a few hundred bytes
-  // each, four or five to a batch), so that even a session's first save point allocates
-  // nothing here.
-  static constexpr size_t kFilesRoom = 8, kPathRoom = 256, kContentsRoom = 2048;
   struct Batch {
     std::vector<File> files;  // the first `count` are in the batch
     size_t count = 0;
 
     Batch() {
-      files.resize(kFilesRoom);
-      for (File& f : files) {
-        f.path.reserve(kPathRoom);
-        f.contents.reserve(kContentsRoom);
-      }
+      files.reserve(kFilesRoom);
+      while (files.size() < kFilesRoom) add_room();
+    }
+    void add_room() {
+      File& f = files.emplace_back();
+      f.path.reserve(kPathRoom);
+      f.contents.reserve(kContentsRoom);
     }
     bool empty() const { return count == 0; }
     std::span<File> used() { return std::span(files).first(count); }
@@ -327,7 +330,7 @@ struct FolderStorage::Writer {
       return nullptr;
     }
     File& add() {
-      if (count == files.size()) files.emplace_back();
+      if (count == files.size()) add_room();
       return files[count++];
     }
   };

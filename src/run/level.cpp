@@ -106,6 +106,7 @@ void objLevel::on_create() {
   g.run_start = g.random().state();
   g.next_run = {};
   if (g.hooks.run_begins != nullptr) g.hooks.run_begins(g);
+  world().make_room_for_run();
   init_generator();
   set_timer(0, kFramesPerSecond);
   s.newbestscore = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -71,8 +72,6 @@ void delay_slot_objectives(Game& g, double first, double step) {
   for (size_t i = 0; i < 3; ++i)
     if (Entity* o = slot_objective(g, i)) o->image_alpha = slot_delay(first, step, i);
 }
-
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
 bool any_key_but_back(const InputState& in) {
   for (size_t k = 0; k < size_t(Key::Count); ++k)
@@ -213,18 +212,25 @@ void objMenu::on_draw(Canvas& canvas) {
   const bool show_last = s.gamesthissession > 0 && (!s.newbestscore || after_daily_);
   const double last = show_last ? s.lastscore : -1;
   const double best = s.lvl >= 1 && s.lvl <= kEpisodeCount ? s.best[size_t(s.lvl)] : 0;
-  if (score_text_.empty() || last != shown_last_ || best != shown_best_) {
+  if (score_length_ == 0 || last != shown_last_ || best != shown_best_) {
     shown_last_ = last;
     shown_best_ = best;
-    score_text_.clear();
+    // Written in place: the menu's first frame after a run makes no string.
+    auto n = [](double v) { return static_cast<long long>(std::llround(v)); };
+    int length = 0;
     if (show_last && after_daily_) {
-      score_text_ = "DAILY SCORE: " + whole(last) + "#TODAY'S BEST: " + whole(daily_best_);
+      length = std::snprintf(score_chars_.data(), score_chars_.size(),
+                             "DAILY SCORE: %lld#TODAY'S BEST: %lld", n(last), n(daily_best_));
+    } else if (show_last) {
+      length = std::snprintf(score_chars_.data(), score_chars_.size(),
+                             "YOUR SCORE: %lld#BEST SCORE: %lld", n(last), n(best));
     } else {
-      if (show_last) score_text_ = "YOUR SCORE: " + whole(last) + "#";
-      score_text_ += "BEST SCORE: " + whole(best);
+      length = std::snprintf(score_chars_.data(), score_chars_.size(), "BEST SCORE: %lld", n(best));
     }
+    score_length_ = std::clamp<int>(length, 0, int(score_chars_.size()) - 1);
   }
 
+  const std::string_view score_text(score_chars_.data(), size_t(score_length_));
   DrawStateGuard keep(canvas);
   const Font* previous = canvas.font();
   canvas.set_font(s.buttonFont);
@@ -232,7 +238,7 @@ void objMenu::on_draw(Canvas& canvas) {
   if (show_last) y -= 8;
   if (s.newbestscore && !after_daily_) {  // the daily's two lines stand without the mark
     x += 12;
-    const double new_x = x - canvas.text_width(score_text_) / 2.0 - 16;
+    const double new_x = x - canvas.text_width(score_text) / 2.0 - 16;
     const bool lit = (w.frame() * 1000 / 60 / 90) % 2 == 0;  // the clock in milliseconds
     if (lit) {
       draw_text_outlined(canvas, new_x, y, "NEW", kOrange, kWhite);
@@ -241,7 +247,7 @@ void objMenu::on_draw(Canvas& canvas) {
       canvas.draw_text(new_x, y, "NEW");
     }
   }
-  draw_text_shadow(canvas, x, y, score_text_, kInk, kWhite);
+  draw_text_shadow(canvas, x, y, score_text, kInk, kWhite);
   canvas.set_font(previous);
 }
 

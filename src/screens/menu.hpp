@@ -4,6 +4,7 @@
 // START" and opens the episode selection on the menu itself.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/entity.hpp"
@@ -27,7 +28,8 @@ class objMenu : public Entity {
   void remind();
   // The score lines are rebuilt only when the numbers they show change.
   double shown_last_ = -1, shown_best_ = -1;
-  std::string score_text_;
+  std::array<char, 96> score_chars_{};  // the score lines, written when a score changes
+  int score_length_ = 0;
   bool after_daily_ = false;  // the menu after a daily run
   double daily_best_ = 0;     // that day's best score of the episode
 };

@@ -48,17 +48,18 @@ void objNewTop::on_create() {
   image_speed = 0;
   start_transition(w);
 
-  // A still pattern over grey behind the panel.
+  // A still pattern over grey behind the panel, in the middle layer: no episode fades that one,
+  // so the faded copies the canvas keeps of the episode's other layers stay for the next run.
   Backdrop& b = w.backdrop;
   b.clear = kGrey;
-  BackdropLayer& l0 = b.layers[0];
-  l0.image = find_sprite(g, "bg_newtop");
-  l0.visible = l0.image != nullptr;
-  l0.alpha = kBackdropAlpha;
-  l0.x = l0.y = l0.hscroll = l0.vscroll = 0;
-  l0.foreground = false;
-  l0.blend = kWhite;
-  b.layers[1].visible = b.layers[2].visible = false;
+  BackdropLayer& l1 = b.layers[1];
+  l1.image = find_sprite(g, "bg_newtop");
+  l1.visible = l1.image != nullptr;
+  l1.alpha = kBackdropAlpha;
+  l1.x = l1.y = l1.hscroll = l1.vscroll = 0;
+  l1.foreground = false;
+  l1.blend = kWhite;
+  b.layers[0].visible = b.layers[2].visible = false;
 
   x = v.left() + v.width / 2;
   y = kStartY;

@@ -1,6 +1,6 @@
 // Entities in recycled memory: puffs made and removed every frame allocate nothing once the
 // pool has grown, even in the next world; an entity in a used block starts fresh, and the
-// handles of the one before never find it.
+// handles of the one before never find it; a run bigger than any before finds room made for it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,6 +118,30 @@ struct Recycled {
     return engine.world().create<objPoolProbe>(5, 6);
   }
 };
+
+// A kind no run has made yet, of a size of its own.
+class objPoolNewcomer : public Entity {
+  GLACIMO_KIND(objPoolNewcomer, Entity)
+ public:
+  char load[600] = {};
+};
+
+// A run bigger than any before: once the world has made room for it, twice the most puffs
+// there ever were at once, and some of a kind never made before, come from the pools.
+TEST(EntityPool, ARunBiggerThanAnyBeforeTakesItsEntitiesFromTheRoomMadeForIt) {
+  Engine engine(nullptr, nullptr);
+  World& w = engine.world();
+  std::vector<Entity*> crowd;
+  for (int i = 0; i < 150; ++i) crowd.push_back(&w.create<objPoolPuff>(0, 0));
+  for (Entity* e : crowd) e->destroy();
+  engine.step_world();  // the removed ones give their blocks back
+  w.make_room_for_run();
+  const auto before = test::allocation_count();
+  for (int i = 0; i < 300; ++i) w.create<objPoolPuff>(0, 0);
+  for (int i = 0; i < 10; ++i) w.create<objPoolNewcomer>(0, 0);
+  EXPECT_EQ(test::allocation_count() - before, 0u);
+  EXPECT_EQ(w.count<objPoolPuff>(), 300);
+}
 
 TEST(EntityPool, AnEntityInTheBlockOfOneGoneStartsFresh) {
   Recycled r;

@@ -238,7 +238,7 @@ TEST(Button, TheMusicNoteShowsTheCreditAndTheMusicSliderMakesIt) {
   const objMessageBox* box = w.world().first<objMessageBox>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text, "\"Glacimo Theme\" by#The Glacimo team");
-  EXPECT_EQ(music_credit_text(), box->text);
+  EXPECT_EQ(music_credit_text(), std::string_view(box->text));
 }
 
 TEST(Button, APageWithoutAnAddressGetsNoButtonAndAButtonOpensItsAddress) {

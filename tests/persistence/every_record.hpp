@@ -53,7 +53,7 @@ inline GlobalState fresh_state(int lvl) {
 
 inline std::string slot_text(const std::optional<StoredObjective>& slot) {
   if (!slot) return "-";
-  std::string text = slot->kind + "," + std::to_string(slot->tier) + ",";
+  std::string text = std::string(slot->kind.view()) + "," + std::to_string(slot->tier) + ",";
   append_number(text, slot->progress);
   return text;
 }

@@ -113,6 +113,11 @@ TEST(ObjectivesRecord, UnusableQueueOrCellsLoadWhatIsUsable) {
       {"a|1|x,y z,w;1,2,3;0,0,0|", false, {true, false, true}, LoadOutcome::kRepaired},
       {"a|1|x,y,z;1,0,2.5;0,0,0|", false, {true, false, false}, LoadOutcome::kRepaired},
       {"a|1|x,y,z;1,2|", false, {false, false, false}, LoadOutcome::kRepaired},
+      // A name longer than any kind's cannot be held: its slot stays empty.
+      {"a|1|x,objObjectiveOfANameFarLongerThanAnyKindOfTheGame,z;1,2,3;0,0,0|",
+       false,
+       {true, false, true},
+       LoadOutcome::kRepaired},
       {"a|1|", false, {false, false, false}, LoadOutcome::kLoaded},  // short: no grid
       {"a|", true, {false, false, false}, LoadOutcome::kLoaded},
   };

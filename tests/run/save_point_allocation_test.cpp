@@ -3,7 +3,9 @@
 // records and the screenshot saved, the next screen started).
 #include <gtest/gtest.h>
 
+#include "frame/control.hpp"
 #include "frame/game.hpp"
+#include "frame/pause.hpp"
 #include "platform/headless/temp_folder.hpp"
 #include "run/run_fixture.hpp"
 #include "run/skull.hpp"
@@ -71,6 +73,40 @@ TEST(SavePoints, AWarmGameSavesARunWithoutAllocating) {
     EXPECT_EQ(run.state().totalgames, games + 1);
     ASSERT_TRUE(run.platform().storage().settle());
     EXPECT_TRUE(run.platform().storage().exists(run.state().current_screen)) << lvl;
+  }
+}
+
+// PLAY pressed on the menu with the run's seed, then the run's first four seconds counted.
+void play_from_the_menu(RunFixture& run, std::uint64_t seed) {
+  run.game().random().set_seed(seed);  // another shaft than the first run's
+  ASSERT_TRUE(change_room(run.game(), kRunScreen));
+  run.frames(1);  // the press
+  ASSERT_EQ(run.world().screen(), kRunScreen);
+  const int entities = run.world().entity_count();
+  const double view_y = run.view().y;
+  CountedFrames counted{run};
+  for (int i = 0; i < 240 && run.penguin() != nullptr; ++i) counted.frame();
+  EXPECT_EQ(counted.allocations, 0u) << "seed " << seed;
+  EXPECT_NE(run.world().entity_count(), entities) << "the shaft changed";
+  EXPECT_NE(run.view().y, view_y) << "the view went down the shaft";
+  if (run.penguin() != nullptr) play_to_the_menu(run, nullptr);
+}
+
+// The next run in the same game, started from the menu with PLAY as a player starts it: the
+// frame of the press makes the run's room, and from then on the run's first seconds (rows of
+// the shaft laid, its first pictures outlined, the backdrop drawn) allocate nothing.
+TEST(WarmRuns, TheNextRunInTheSameGameAllocatesNothingOnItsFirstFrames) {
+  if (allocation_count_sees_malloc())
+    GTEST_SKIP() << "this build's counter also sees the C library's own buffers (files, PNG)";
+  for (int lvl : {2, 4}) {  // the Christmas backdrop also fades two of its three layers
+    SCOPED_TRACE(lvl);
+    TempFolder folder;
+    RunFixture run(lvl, {}, 7, folder.path());
+    run.frames(60);
+    play_to_the_menu(run, nullptr);  // the first run of the game: its entities, pools, pictures
+    for (std::uint64_t seed : {8u, 9u}) {
+      play_from_the_menu(run, seed);
+    }
   }
 }
 

@@ -90,7 +90,7 @@ struct Menus {
   }
   std::string message() {
     const objMessageBox* box = f.world().first<objMessageBox>();
-    return box != nullptr ? box->text : "";
+    return box != nullptr ? std::string(box->text) : "";
   }
   GlobalState stored_stats() {
     GlobalState s;

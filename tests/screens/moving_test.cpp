@@ -105,11 +105,11 @@ struct Player {
   }
   std::string message() {
     const objMessageBox* box = f.world().first<objMessageBox>();
-    return box != nullptr ? unbroken(box->text) : "(no message)";
+    return box != nullptr ? unbroken(std::string(box->text)) : "(no message)";
   }
   std::string question() {
     const objQuestionBox* box = f.world().first<objQuestionBox>();
-    return box != nullptr ? unbroken(box->text) : "(no question)";
+    return box != nullptr ? unbroken(std::string(box->text)) : "(no question)";
   }
   void close_boxes() {
     f.world().each<objMessageBox>([](objMessageBox& b) { b.close(); });

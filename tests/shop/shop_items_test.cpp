@@ -48,7 +48,7 @@ struct Shop {
   // The text of the message box the last purchase opened; empty when none is open.
   std::string message() {
     objMessageBox* box = w.world().first<objMessageBox>();
-    return box != nullptr ? box->text : "";
+    return box != nullptr ? std::string(box->text) : "";
   }
   GlobalState& s() { return w.state(); }
 

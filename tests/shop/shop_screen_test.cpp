@@ -94,7 +94,7 @@ struct ShopScreen {
   }
   std::string message() {
     objMessageBox* box = f.world().first<objMessageBox>();
-    return box != nullptr ? box->text : "";
+    return box != nullptr ? std::string(box->text) : "";
   }
 
   test::GameFixture f;

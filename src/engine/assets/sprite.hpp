@@ -24,7 +24,9 @@ struct Sprite {
   // Each frame's runs of visible pixels, made by build_tables() once the frames are final; a
   // sprite without them draws the same, pixel by pixel.
   std::vector<raster::RowSpans> spans;
-  // Each frame's baked outline, made the first time the outline pass draws that frame.
+  // Each frame's baked outline, made the first time the outline pass draws that frame in the
+  // room build_tables() set aside for it, so that a frame first outlined mid-run allocates
+  // nothing.
   mutable std::vector<raster::RowSpans> outlines;
 
   int frame_count() const { return static_cast<int>(frames.size()); }
@@ -49,13 +51,16 @@ struct Sprite {
     if (own == nullptr || !own->two_level()) return nullptr;
     if (outlines.size() != frames.size()) outlines.assign(frames.size(), {});
     raster::RowSpans& o = outlines[size_t(i)];
-    if (!o.fits(frames[size_t(i)])) o = raster::RowSpans::outline_of(frames[size_t(i)]);
+    if (!o.fits(frames[size_t(i)])) o.make_outline(frames[size_t(i)]);
     return &o;
   }
   void build_tables() {
     spans.clear();
     outlines.clear();
     for (const Image& f : frames) spans.emplace_back(f);
+    outlines.resize(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+      if (spans[i].two_level()) outlines[i].reserve_outline(spans[i]);
   }
 };
 

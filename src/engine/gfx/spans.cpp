@@ -86,35 +86,57 @@ void RowSpans::find_busy_rows() {
 
 RowSpans RowSpans::outline_of(const Image& img) {
   RowSpans t;
-  t.pixels_ = img.data();
-  t.w_ = img.width();
-  t.h_ = img.height();
-  t.two_level_ = true;
+  t.make_outline(img);
+  return t;
+}
+
+void RowSpans::reserve_outline(const RowSpans& own) {
+  // Row y of the outline lies at the picture's row y - 1: the runs of the rows above and below
+  // it each give one run at most, and a run of its own row moved left and right gives two
+  // (a single pixel leaves a hole between them).
+  const int h = own.rows() + 2;
+  auto runs_of = [&](int r) {
+    return r >= 0 && r < own.rows() ? std::size_t(own.end(r) - own.begin(r)) : 0;
+  };
+  std::size_t runs = 0;
+  for (int y = 0; y < h; ++y) runs += runs_of(y - 2) + 2 * runs_of(y - 1) + runs_of(y);
+  spans_.reserve(runs);
+  first_.reserve(std::size_t(h) + 1);
+  busy_rows_.reserve(std::size_t(h));
+}
+
+void RowSpans::make_outline(const Image& img) {
+  pixels_ = img.data();
+  w_ = img.width();
+  h_ = img.height();
+  all_opaque_ = false;
+  two_level_ = true;
+  spans_.clear();
+  first_.clear();
   const int w = img.width() + 2, h = img.height() + 2;
   auto solid = [&](int x, int y) {  // in the outline's grid
     return x >= 1 && y >= 1 && x <= img.width() && y <= img.height() && img.at(x - 1, y - 1).a;
   };
-  std::vector<bool> row(size_t(std::max(w, 0)));
-  t.first_.reserve(size_t(h) + 1);
+  auto edge = [&](int x, int y) {
+    return solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1);
+  };
+  first_.reserve(size_t(h) + 1);
   for (int y = 0; y < h; ++y) {
-    t.first_.push_back(std::uint32_t(t.spans_.size()));
-    for (int x = 0; x < w; ++x)
-      row[size_t(x)] = solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1);
+    first_.push_back(std::uint32_t(spans_.size()));
     int x = 0;
     while (x < w) {
-      if (!row[size_t(x)]) {
+      if (!edge(x, y)) {
         ++x;
         continue;
       }
       int end = x + 1;
-      while (end < w && row[size_t(end)] && end - x < 65535) ++end;
-      t.spans_.push_back({std::uint16_t(x), std::uint16_t(end - x), true});
+      while (end < w && edge(end, y) && end - x < 65535) ++end;
+      spans_.push_back({std::uint16_t(x), std::uint16_t(end - x), true});
       x = end;
     }
   }
-  t.first_.push_back(std::uint32_t(t.spans_.size()));
-  t.find_busy_rows();
-  return t;
+  first_.push_back(std::uint32_t(spans_.size()));
+  find_busy_rows();
 }
 
 }  // namespace glacimo::raster

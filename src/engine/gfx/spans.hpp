@@ -38,6 +38,12 @@ class RowSpans {
   // covers what the picture's silhouette moved one pixel each way covers, so filling it gives
   // the same pixels as those four silhouettes.
   static RowSpans outline_of(const Image& img);
+  // Room for the outline of a two-level picture whose own table is `own`, so that making it
+  // later (the first time the picture is outlined, in the middle of a run) takes nothing from
+  // the heap.
+  void reserve_outline(const RowSpans& own);
+  // Makes this table the outline of `img` (as outline_of), in the room it already has.
+  void make_outline(const Image& img);
 
   // Whether the table was made from this very picture: a copied or replaced picture has
   // pixels of its own, so a stale table is never used for it (it is drawn pixel by pixel).
