@@ -4,7 +4,7 @@
 //
 //   autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw]
 //            [--max-frames F] [--max-entities E] [--shots PREFIX [--shot-every N]]
-//            [--data DIR] [--trace]
+//            [--data DIR] [--trace] [--slow-us US]
 //
 // Run i plays with seed S + i (modulo 2^64). A run ends when the penguin is removed, or after F
 // frames of play (3 minutes by default; such a run reports end=other and capped=1). The run's
@@ -19,7 +19,9 @@
 // the game leads to and the next one starts from the menu with PLAY, on the saves the last one
 // left. With --data the saves are those in DIR (a folder that must exist), booked and saved
 // there as the game does; without it the session starts afresh in a temporary folder. The summary's
-// frame_max_us is the longest frame's wall time, the save points of the runs included.
+// frame_max_us is the longest frame's wall time, the save points of the runs included; with
+// --slow-us every frame longer than US microseconds is told on stderr (its run's seed, its frame
+// in the run, and its update and drawing times), to find what makes the longest ones.
 //
 // --trace prints, before each run's line, a line for every frame of the run
 // ("frame N digest=D", D the digest of that frame's places alone) followed by one line for each
@@ -72,11 +74,12 @@ struct Options {
   int shot_every = kFramesPerSecond;
   std::string data;  // the save folder of every run; empty: a fresh temporary one each
   bool trace = false;
+  double slow_us = 0;  // 0: no report of slow frames
 };
 
 constexpr const char* kUsage =
     "autoplay --episode N --runs K --seed S [--upgrades all|none] [--no-draw] [--max-frames F] "
-    "[--max-entities E] [--shots PREFIX [--shot-every N]] [--data DIR] [--trace]";
+    "[--max-entities E] [--shots PREFIX [--shot-every N]] [--data DIR] [--trace] [--slow-us US]";
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
@@ -114,6 +117,8 @@ Options parse(int argc, char** argv) {
       o.trace = true;
     } else if (a == "--max-frames") {
       o.max_frames = args.whole(a, 1, kMaxInt);
+    } else if (a == "--slow-us") {
+      o.slow_us = args.whole(a, 1, kMaxInt);
     } else if (a == "--max-entities") {
       o.max_entities = args.whole(a, 0, kMaxInt);
     } else if (a == "--shots") {
@@ -309,6 +314,7 @@ RunResult play(Session& session, const Options& o, std::uint64_t seed, Costs& co
   RunResult result;
   bool penguin_gone = false;
   const objLevel* level = w.first<objLevel>();
+  const long long run_start = costs.frames;
   while (w.screen() == "level") {
     bot.act(w, platform);
     const std::uint64_t allocations = test::allocation_count();
@@ -321,6 +327,10 @@ RunResult play(Session& session, const Options& o, std::uint64_t seed, Costs& co
       platform.present(game.canvas().frame());
     }
     const auto t2 = Clock::now();
+    if (o.slow_us > 0 && micros(t2 - t0) > o.slow_us)
+      std::fprintf(stderr, "slow seed=%llu frame=%lld update_us=%.1f draw_us=%.1f\n",
+                   static_cast<unsigned long long>(seed), costs.frames - run_start + 1,
+                   micros(t1 - t0), micros(t2 - t1));
     if (const std::uint64_t n = test::allocation_count() - allocations; costs.warm && n > 0) {
       ++costs.warm_frames_allocating;
       costs.warm_frame_allocations_max = std::max(costs.warm_frame_allocations_max, n);

@@ -44,6 +44,10 @@ expect 2 '^autoplay: --seed: "18446744073709551616" is more than 184467440737095
   "$autoplay" --seed 18446744073709551616
 expect 2 '^autoplay: --seed: "-1" is less than 0$' "$autoplay" --seed -1
 expect 2 '^autoplay: --max-frames: "0" is less than 1$' "$autoplay" --max-frames 0
+expect 2 '^autoplay: --slow-us: "0" is less than 1$' "$autoplay" --slow-us 0
+# Every frame takes longer than a microsecond: each is told, numbered within its run.
+expect 0 '^slow seed=7 frame=3 update_us=[0-9.]+ draw_us=[0-9.]+$' \
+  "$autoplay" --seed 7 --runs 1 --max-frames 3 --slow-us 1
 expect 2 '^autoplay: --max-entities: "1e3" is not a whole number$' "$autoplay" --max-entities 1e3
 expect 2 '^autoplay: --shot-every: needs --shots$' "$autoplay" --shot-every 5
 expect 2 '^autoplay: "--speed": unknown option$' "$autoplay" --speed 3

@@ -552,14 +552,24 @@ void map_back(Image& dst, const Blit& b, double c, double s) {
   if (s == 0 && x1 - x0 <= kMaxColumns) {
     // Unrotated: the source column depends on the target column only and the row on the
     // target row only, so each is worked out once (the same arithmetic as below, so the
-    // same pixels) and a large scaled picture (the closing skull) costs little per pixel.
-    int column[kMaxColumns];
+    // same pixels). Neighbouring target columns showing the same source column make one run,
+    // and a run whose source pixel and drawing are fully opaque paints one colour whatever
+    // lies under it: it is worked out once and filled, so a large scaled picture (the closing
+    // skull, runs 21 pixels wide) costs little per pixel.
+    int run_n[kMaxColumns], run_u[kMaxColumns];
+    int runs = 0;
     {
       const double dx = x0 + 0.5 - b.x;
       const double u0 = (dx * c - (y0 + 0.5 - b.y) * s) / xs + b.origin_x;
       for (int x = x0; x < x1; ++x) {
         const double u = u0 + (x - x0) * du;
-        column[x - x0] = u < 0 || u >= w ? -1 : int(u);
+        const int column = u < 0 || u >= w ? -1 : int(u);
+        if (runs > 0 && run_u[runs - 1] == column) {
+          ++run_n[runs - 1];
+        } else {
+          run_n[runs] = 1, run_u[runs] = column;
+          ++runs;
+        }
       }
     }
     for (int y = y0; y < y1; ++y) {
@@ -567,10 +577,17 @@ void map_back(Image& dst, const Blit& b, double c, double s) {
       const double v = (dx * s + dy * c) / ys + b.origin_y;
       if (v < 0 || v >= h) continue;
       const Pixel* src = b.src->row(int(v));
-      Pixel* d = dst.row(y);
-      for (int x = x0; x < x1; ++x) {
-        const int u = column[x - x0];
-        if (u >= 0) put<P>(d[x], src[u], b.colour, b.alpha);
+      Pixel* to = dst.row(y) + x0;
+      for (int r = 0; r < runs; to += run_n[r++]) {
+        const int u = run_u[r];
+        if (u < 0 || src[u].a == 0) continue;
+        if (src[u].a == 255 && b.alpha == 255) {
+          Pixel p{};
+          put<P>(p, src[u], b.colour, b.alpha);
+          fill_run(to, run_n[r], p);
+        } else {
+          for (int k = 0; k < run_n[r]; ++k) put<P>(to[k], src[u], b.colour, b.alpha);
+        }
       }
     }
     return;

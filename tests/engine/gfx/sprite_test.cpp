@@ -308,6 +308,73 @@ INSTANTIATE_TEST_SUITE_P(Canvas, SpriteWideRun,
                                          WideRun{"SparseMirrored", kWhite, 1, true, true, -1, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A picture scaled up by whole factors (the closing skull, big text) against the pixel-by-pixel
+// mapping: every target pixel shows the source pixel under its centre, blended over the frame.
+struct ScaledCase {
+  const char* name;
+  Color tint;
+  double alpha;
+  double xscale, yscale;
+};
+
+class SpriteScaled : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(SpriteScaled, MatchesPixelByPixelBlending) {
+  const ScaledCase& p = GetParam();
+  constexpr int kPicW = 7, kPicH = 5, kW = 160, kH = 110, kAt = 3;
+  std::uint32_t seed = 11;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, std::uint8_t(seed >> 24); };
+  Sprite s;
+  Image pic(kPicW, kPicH);
+  for (int y = 0; y < kPicH; ++y)
+    for (int x = 0; x < kPicW; ++x) {
+      const int kind = (x * 3 + y) % 4;  // opaque, clear, half-transparent, opaque
+      const std::uint8_t a = kind == 1 ? 0 : kind == 2 ? std::uint8_t(1 + next() % 254) : 255;
+      pic.at(x, y) = {next(), next(), next(), a};
+    }
+  s.frames.push_back(pic);
+  s.build_tables();
+  Canvas c(kW, kH);
+  Image expected(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      // An opaque frame with a see-through band, as an offscreen picture can be.
+      const std::uint8_t a = y / 7 % 5 == 3 ? next() : 255;
+      c.frame().at(x, y) = expected.at(x, y) = {next(), next(), next(), a};
+    }
+  const int left = p.xscale > 0 ? kAt : kAt + 1;
+  const unsigned opacity = raster::opacity255(p.alpha);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int u = int(std::floor((x + 0.5 - left) / p.xscale));
+      const int v = int(std::floor((y + 0.5) / p.yscale));
+      if (u < 0 || u >= kPicW || v < 0 || v >= kPicH) continue;
+      const Pixel src = pic.at(u, v);
+      if (src.a == 0) continue;
+      const unsigned a = opacity == 255 ? src.a : raster::mul255(src.a, opacity);
+      raster::blend(expected.at(x, y), raster::mul255(src.r, p.tint.r),
+                    raster::mul255(src.g, p.tint.g), raster::mul255(src.b, p.tint.b), a);
+    }
+  SpriteStyle st;
+  st.tint = p.tint, st.alpha = p.alpha, st.xscale = p.xscale, st.yscale = p.yscale;
+  c.draw_sprite(s, left, 0, st);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Pixel got = c.frame().at(x, y), want = expected.at(x, y);
+      ASSERT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}),
+                (std::vector<int>{want.r, want.g, want.b, want.a}))
+          << "pixel " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, SpriteScaled,
+                         testing::Values(ScaledCase{"Plain", kWhite, 1, 3, 3},
+                                         ScaledCase{"Tinted", {20, 30, 40}, 1, 21, 21},
+                                         ScaledCase{"SeeThrough", kWhite, 0.5, 4, 2},
+                                         ScaledCase{"MirroredTinted", {200, 90, 10}, 1, -3, 5},
+                                         ScaledCase{"TintedSeeThrough", {90, 90, 255}, 0.3, 6, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CanvasSprite, FlatSilhouetteFollowsTheTransform) {
   Sprite s = test::sprite_of({{"RGB", "Y.."}}, 1, 1);
   Canvas c(7, 7);
