@@ -28,6 +28,7 @@
 #include "world/penguin/player.hpp"
 #include "world/powerups.hpp"
 #include "world/scenery.hpp"
+#include "world/screenshot.hpp"
 
 namespace glacimo {
 
@@ -107,6 +108,7 @@ void objLevel::on_create() {
   g.next_run = {};
   if (g.hooks.run_begins != nullptr) g.hooks.run_begins(g);
   world().make_room_for_run();
+  make_screenshot_room(g);
   init_generator();
   set_timer(0, kFramesPerSecond);
   s.newbestscore = false;

@@ -245,32 +245,51 @@ bool is_game_picture(std::string_view screenshot_name, std::string_view file) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void delete_all_screenshots(Game& game) {
-  if (!game.has_platform()) return;
-  Storage& storage = game.platform().storage();
-  // The first five game pictures in name order, kept in fixed arrays while the folder is
-  // listed: the death frame makes no list of names.
+namespace {
+// The first five game pictures of a storage in name order, in fixed arrays: listing them makes
+// no list of names. Listed as a run begins, since a listing waits for the files still being
+// written (the last run's picture among them), and removed at the death without a wait.
+struct OldPictures {
   struct Name {
     std::array<char, 256> text;
     size_t size;
     std::string_view view() const { return {text.data(), size}; }
   };
+  const Storage* listed_in = nullptr;
   std::array<Name, kMostDeleted> first;
   size_t count = 0;
-  auto keep = [&](std::string_view name) {
-    if (name.size() > first[0].text.size() || !is_game_picture(game.state.screenshot_name, name))
-      return;
-    size_t at = count;
-    while (at > 0 && name < first[at - 1].view()) --at;
-    if (at == size_t(kMostDeleted)) return;
-    if (count < size_t(kMostDeleted)) ++count;
-    for (size_t i = count - 1; i > at; --i) first[i] = first[i - 1];
-    std::copy(name.begin(), name.end(), first[at].text.begin());
-    first[at].size = name.size();
-  };
-  storage.each_file("*.png", keep);
+
+  void list(const Storage& storage, std::string_view screenshot_name) {
+    listed_in = &storage;
+    count = 0;
+    auto keep = [&](std::string_view name) {
+      if (name.size() > first[0].text.size() || !is_game_picture(screenshot_name, name)) return;
+      size_t at = count;
+      while (at > 0 && name < first[at - 1].view()) --at;
+      if (at == size_t(kMostDeleted)) return;
+      if (count < size_t(kMostDeleted)) ++count;
+      for (size_t i = count - 1; i > at; --i) first[i] = first[i - 1];
+      std::copy(name.begin(), name.end(), first[at].text.begin());
+      first[at].size = name.size();
+    };
+    storage.each_file("*.png", keep);
+  }
+};
+
+OldPictures& old_pictures() {
+  thread_local OldPictures pictures;  // a game belongs to its thread
+  return pictures;
+}
+}  // namespace
+
+void delete_all_screenshots(Game& game) {
+  if (!game.has_platform()) return;
+  Storage& storage = game.platform().storage();
+  OldPictures& old = old_pictures();
+  if (old.listed_in != &storage) old.list(storage, game.state.screenshot_name);
   const SaveBatch batch(storage);  // removed off the game thread, readers waiting for it
-  for (size_t i = 0; i < count; ++i) storage.remove(first[i].view());
+  for (size_t i = 0; i < old.count; ++i) storage.remove(old.first[i].view());
+  old.listed_in = nullptr;  // the next deletion lists afresh
 }
 
 objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
@@ -283,6 +302,18 @@ objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y) {
                     game.random().irandom(100));
   s.current_screen = shot.filename();
   return shot;
+}
+
+void make_screenshot_room(Game& game) {
+  if (game.has_platform())
+    old_pictures().list(game.platform().storage(), game.state.screenshot_name);
+  constexpr int kSide = 2 * objScreenshot::kHalfCut * objScreenshot::kMagnify;
+  Canvas& canvas = game.canvas();
+  // A freed surface keeps its image for the next one of its size.
+  canvas.free_surface(canvas.create_surface(kSide, kSide));
+#if !defined(__EMSCRIPTEN__)
+  picture_maker().make_room(kSide, kSide);
+#endif
 }
 
 bool save_picture(Storage& storage, std::string_view name, const Image& image) {

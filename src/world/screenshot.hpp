@@ -63,6 +63,11 @@ class objSnapshot : public Entity {
 // becomes current_screen.
 // A screenshot still pending from an earlier run is dropped unsaved.
 objScreenshot& take_screenshot(Game& game, double penguin_x, double penguin_y);
+// As a run begins: makes the room of the screenshot's picture ahead (its offscreen image and the
+// copy that is encoded), since the first death of a session would otherwise fault in fresh pages
+// in its own frame, and lists the old pictures its death will delete, since a listing waits for
+// the files still being written.
+void make_screenshot_room(Game& game);
 // Every pending screenshot whose image still exists is written under its name; each is then
 // removed. A lost image saves nothing.
 void save_screenshot(Game& game);

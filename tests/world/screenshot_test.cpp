@@ -280,6 +280,8 @@ TEST(Screenshot, TakingOneDeletesAtMostFiveOfTheGamesPicturesAndNoneOfThePlayers
                                             "screenshot7.png.txt"};
   for (const auto& n : games) ASSERT_TRUE(storage.write(n, "x"));
   for (const auto& n : players) ASSERT_TRUE(storage.write(n, "x"));
+  // The pictures are there as a run begins (it lists them then, its death deletes them).
+  run.world().start_screen("level");
   run.frames(5);
   run.penguin()->destroy();
   // Five of the six game pictures went, in name order; the player's files all stay.
