@@ -468,21 +468,21 @@ void World::step(Canvas* canvas) {
 void World::draw(Canvas& canvas) {
   draw_order_.clear();
   for (auto& e : entities_)
-    if (e->active() && e->visible) draw_order_.push_back(e.get());
-  std::sort(draw_order_.begin(), draw_order_.end(), [](const Entity* a, const Entity* b) {
-    if (a->depth != b->depth) return a->depth > b->depth;
-    return a->serial_ < b->serial_;
+    if (e->active() && e->visible) draw_order_.push_back({e->depth, e->serial_, e.get()});
+  std::sort(draw_order_.begin(), draw_order_.end(), [](const Drawn& a, const Drawn& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
   });
   canvas.set_offset(0, 0);
   if (!canvas.backdrop_covers(backdrop)) canvas.clear(backdrop.clear);
   canvas.draw_backdrop(backdrop, false);
   canvas.set_offset(view.x, view.y);
-  for (Entity* e : draw_order_)
-    if (e->active()) e->on_draw(canvas);
+  for (const Drawn& d : draw_order_)
+    if (d.entity->active()) d.entity->on_draw(canvas);
   canvas.set_offset(0, 0);
   canvas.draw_backdrop(backdrop, true);
-  for (Entity* e : draw_order_)
-    if (e->active()) e->on_draw_overlay(canvas);
+  for (const Drawn& d : draw_order_)
+    if (d.entity->active()) d.entity->on_draw_overlay(canvas);
 }
 
 void World::end_game() {

@@ -240,7 +240,14 @@ class World {
   std::vector<std::uint32_t> family_peaks_;         // by kind id: the most there were at once
   PooledVector<Slot> slots_;
   PooledVector<std::uint32_t> free_slots_;
-  PooledVector<Entity*> draw_order_;  // reused every frame
+  // What is drawn this frame with its sort keys beside it, so that sorting by depth reads no
+  // entity (each would be a cache miss); reused every frame.
+  struct Drawn {
+    double depth;
+    std::uint64_t serial;
+    Entity* entity;
+  };
+  PooledVector<Drawn> draw_order_;
 
   // The broad phase of the touch handlers: every active entity with a box, binned once a
   // frame into a uniform grid. Candidates are then tested with their current boxes, so an

@@ -50,12 +50,21 @@ void Canvas::draw_sprite_flat(const Sprite& s, double x, double y, Color colour,
 void Canvas::draw_sprite_outline(const Sprite& s, double x, double y, Color colour, double frame) {
   if (s.frames.empty()) return;
   // Where each moved silhouette lands, worked out as drawing it would; they agree unless a
-  // position sits within a rounding error of a half pixel.
-  const int l = raster::snap(x - 1 - off_x_), r = raster::snap(x + 1 - off_x_);
-  const int u = raster::snap(y - 1 - off_y_), d = raster::snap(y + 1 - off_y_);
+  // position sits within a rounding error of a half pixel, so only such a position (rare:
+  // most entities stand at whole pixels) has them worked out one by one.
   const int cx = raster::snap(x - off_x_), cy = raster::snap(y - off_y_);
+  const auto near_half = [](double v, int snapped) {
+    const double f = v + 0.5 - snapped;
+    return !(f > 1e-6 && f < 1 - 1e-6 && std::abs(v) < 1e6);
+  };
+  bool apart = false;
+  if (near_half(x - off_x_, cx) || near_half(y - off_y_, cy)) {
+    const int l = raster::snap(x - 1 - off_x_), r = raster::snap(x + 1 - off_x_);
+    const int u = raster::snap(y - 1 - off_y_), d = raster::snap(y + 1 - off_y_);
+    apart = l + 1 != cx || r - 1 != cx || u + 1 != cy || d - 1 != cy;
+  }
   const raster::RowSpans* outline = s.frame_outline(s.frame_number(frame));
-  if (outline == nullptr || l + 1 != cx || r - 1 != cx || u + 1 != cy || d - 1 != cy) {
+  if (outline == nullptr || apart) {
     static constexpr double kNudges[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     SpriteStyle style;
     style.frame = frame;

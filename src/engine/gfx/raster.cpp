@@ -193,6 +193,29 @@ bool has_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+
+// Eight fully opaque source pixels tinted: each channel c * t / 255 rounded, opaque.
+__attribute__((target("avx2"))) inline __m256i tint8(__m256i sv, __m256i tint) {
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(127);
+  const __m256i lo =
+      div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), tint), half));
+  const __m256i hi =
+      div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), tint), half));
+  return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xff000000u)));
+}
+
+// A tinted run of eight or more fully opaque pixels at full drawing opacity: whatever the
+// target held is replaced, so it is never read. The last group may overlap the one before it;
+// both write the same pixels there.
+__attribute__((target("avx2"))) void tint_opaque_avx2(Pixel* d, const Pixel* s, int n, Color c) {
+  const __m256i tint = _mm256_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
+                                         c.r, c.g, c.b, 255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), tint8(load8(s + i), tint));
+  if (i < n)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), tint8(load8(s + n - 8), tint));
+}
 #endif
 
 // A picture over target pixels, the opaque ones several at a time; opaque_run: every source
@@ -408,9 +431,15 @@ inline void run_forward(Pixel* d, const Pixel* s, int n, bool opaque, Color colo
     } else if constexpr (P == Paint::Flat) {
       fill_run(d, n, Pixel{colour.r, colour.g, colour.b, 255});
       return;
-    } else if (n < 8) {
-      // Tinted and opaque, a short run: each pixel is replaced by its tinted colour, whatever
-      // the target held.
+    } else {
+      // Tinted and opaque: each pixel is replaced by its tinted colour, whatever the target
+      // held.
+#ifdef GLACIMO_AVX2
+      if (n >= 8 && has_avx2()) {
+        tint_opaque_avx2(d, s, n, colour);
+        return;
+      }
+#endif
       for (int i = 0; i < n; ++i) {
         const Pixel p = s[i];
         d[i] = {std::uint8_t(div255(p.r * colour.r + 127u)),

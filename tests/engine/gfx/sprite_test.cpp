@@ -295,18 +295,20 @@ TEST_P(SpriteWideRun, MatchesPixelByPixelBlending) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvas, SpriteWideRun,
-                         testing::Values(WideRun{"Plain", kWhite, 1, true},
-                                         WideRun{"PlainNoTable", kWhite, 1, false},
-                                         WideRun{"SeeThrough", kWhite, 0.4, true},
-                                         WideRun{"Tinted", {69, 40, 60}, 1, true},
-                                         WideRun{"TintedSeeThrough", {222, 238, 214}, 0.17, false},
-                                         WideRun{"CutByTheLeftEdge", kWhite, 1, true, false, 1, -9},
-                                         WideRun{"Sparse", kWhite, 1, true, true},
-                                         WideRun{"SparseSeeThrough", kWhite, 0.6, true, true},
-                                         WideRun{"SparseCut", kWhite, 1, true, true, 1, -9},
-                                         WideRun{"SparseMirrored", kWhite, 1, true, true, -1, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, SpriteWideRun,
+    testing::Values(WideRun{"Plain", kWhite, 1, true}, WideRun{"PlainNoTable", kWhite, 1, false},
+                    WideRun{"SeeThrough", kWhite, 0.4, true},
+                    WideRun{"Tinted", {69, 40, 60}, 1, true},
+                    WideRun{"TintedSeeThrough", {222, 238, 214}, 0.17, false},
+                    // Channels sharing no factor with 255, so that a rounding slip shows.
+                    WideRun{"TintedCutByTheRightEdge", {71, 143, 38}, 1, true, false, 1, 11},
+                    WideRun{"CutByTheLeftEdge", kWhite, 1, true, false, 1, -9},
+                    WideRun{"Sparse", kWhite, 1, true, true},
+                    WideRun{"SparseSeeThrough", kWhite, 0.6, true, true},
+                    WideRun{"SparseCut", kWhite, 1, true, true, 1, -9},
+                    WideRun{"SparseMirrored", kWhite, 1, true, true, -1, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A picture scaled up by whole factors (the closing skull, big text) against the pixel-by-pixel
 // mapping: every target pixel shows the source pixel under its centre, blended over the frame.
