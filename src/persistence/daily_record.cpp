@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -29,6 +30,48 @@ std::vector<std::string_view> content_lines(std::string_view text) {
   std::vector<std::string_view> lines = lines_of(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// The text's lines one at a time, as content_lines gives them, without a list.
+struct LineCursor {
+  std::string_view rest;
+  bool next(std::string_view& line) {
+    if (only_blank_lines()) return false;  // the file's closing line breaks
+    take(line);
+    return true;
+  }
+
+ private:
+  void take(std::string_view& line) {
+    const size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  bool only_blank_lines() const {
+    LineCursor after{rest};
+    std::string_view line;
+    while (!after.rest.empty()) {
+      after.take(line);
+      if (!line.empty()) return false;
+    }
+    return true;
+  }
+};
+
+// The words of a line split at single spaces, into `out` as far as it has room; how many
+// there are.
+template <size_t N>
+size_t split_words(std::string_view line, std::array<std::string_view, N>& out) {
+  size_t n = 0;
+  while (!line.empty()) {
+    const size_t end = line.find(' ');
+    if (n < N) out[n] = line.substr(0, end);
+    ++n;
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+  }
+  return n;
 }
 
 // The words of a line, split at single spaces.
@@ -59,44 +102,58 @@ bool points(std::string_view word, double& out) {
   return true;
 }
 
-void append_whole(std::string& out, double v) {
-  out += std::to_string(std::llround(std::clamp(v, 0.0, kMostPoints)));
+void append_int(std::string& out, long long v) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, end);
 }
+
+void append_whole(std::string& out, double v) {
+  append_int(out, std::llround(std::clamp(v, 0.0, kMostPoints)));
+}
+
+// Room kept for this thread's daily save points, emptied but never shrunk: the file read
+// (daily.txt, a ghost's path) and the text written.
+struct DailyBuffers {
+  std::string file, why, text;
+};
+thread_local DailyBuffers t_daily;
 
 bool fail(std::string* why, std::string text) {
   if (why != nullptr) *why = std::move(text);
   return false;
 }
 
-// The file's contents, or nothing: nothing there, something there that cannot be read (left
-// untouched for the whole run, and noted), or a file far too large for what the game writes
-// (set aside unread, and noted).
-std::optional<std::string> read_own_file(Storage& storage, std::string_view name, std::size_t limit,
-                                         SavedState& notices) {
-  ReadResult got = storage.read_file(name, limit);
-  switch (got.status) {
+// The file's contents into `contents` (true), or nothing: nothing there, something there that
+// cannot be read (left untouched for the whole run, and noted), or a file far too large for
+// what the game writes (set aside unread, and noted). `contents` keeps its room, so reading a
+// good file allocates nothing once one as large has been read.
+bool read_own_file(Storage& storage, std::string_view name, std::size_t limit, SavedState& notices,
+                   std::string& contents) {
+  std::string& why = t_daily.why;
+  switch (storage.read_into(name, limit, contents, why)) {
     case ReadStatus::kMissing:
-      return std::nullopt;
+      return false;
     case ReadStatus::kUnreadable:
       storage.keep_untouched(name);
-      note_load(notices, name, LoadOutcome::kUnreadable, {}, got.why);
-      return std::nullopt;
+      note_load(notices, name, LoadOutcome::kUnreadable, {}, why);
+      return false;
     case ReadStatus::kTooLarge:
       for (int k = 1; k <= kKeptAside; ++k) {
         const std::string kept = kept_aside_name(name, kBadSuffix, k);
         if (storage.present(kept)) continue;
         note_load(notices, name, LoadOutcome::kDamaged, storage.rename(name, kept) ? kept : "");
-        return std::nullopt;
+        return false;
       }
       // Every place aside is taken: the file stays where it is, unread and never written over.
       storage.keep_untouched(name);
       note_load(notices, name, LoadOutcome::kUnreadable, {}, "too large");
-      return std::nullopt;
+      return false;
     case ReadStatus::kRead:
       storage.release(name);
       break;
   }
-  return std::move(got.contents);
+  return true;
 }
 
 void set_aside(Storage& storage, SavedState& notices, std::string_view name,
@@ -106,7 +163,18 @@ void set_aside(Storage& storage, SavedState& notices, std::string_view name,
 
 }  // namespace
 
-std::string ghost_file_name(int lvl) { return "ghost" + std::to_string(lvl) + ".txt"; }
+namespace {
+constexpr std::string_view kGhostFiles[] = {"ghost1.txt", "ghost2.txt", "ghost3.txt", "ghost4.txt"};
+// The episode's ghost file without making a string (a save point's).
+std::string_view ghost_file(int lvl) {
+  return lvl >= 1 && lvl <= 4 ? kGhostFiles[lvl - 1] : std::string_view{};
+}
+}  // namespace
+
+std::string ghost_file_name(int lvl) {
+  if (const std::string_view kept = ghost_file(lvl); !kept.empty()) return std::string(kept);
+  return "ghost" + std::to_string(lvl) + ".txt";
+}
 
 std::string calendar_date(std::int64_t day) {
   // Days to a civil date (Howard Hinnant's algorithm, eras of 400 years).
@@ -127,42 +195,52 @@ std::string calendar_date(std::int64_t day) {
 
 // --- daily.txt ---------------------------------------------------------------------------------
 
-std::string daily_text(const DailyBests& bests) {
-  std::string out(kDailyHeader);
-  out += "\nday " + std::to_string(bests.day) + "\n";
+void append_daily_text(std::string& out, const DailyBests& bests) {
+  out += kDailyHeader;
+  out += "\nday ";
+  append_int(out, bests.day);
+  out += '\n';
   for (int lvl = 1; lvl <= 4; ++lvl) {
     const DailyBest& b = bests.of(lvl);
     if (!b.played) continue;
-    out += "episode " + std::to_string(lvl) + " depth ";
+    out += "episode ";
+    append_int(out, lvl);
+    out += " depth ";
     append_whole(out, b.depth);
     out += " score ";
     append_whole(out, b.score);
-    out += "\n";
+    out += '\n';
   }
+}
+
+std::string daily_text(const DailyBests& bests) {
+  std::string out;
+  append_daily_text(out, bests);
   return out;
 }
 
+// Read line by line without a list of lines or words: the level selection and the daily
+// run's end read it in a warm game.
 std::optional<DailyBests> parse_daily(std::string_view contents, std::string* why) {
-  const std::vector<std::string_view> lines = content_lines(contents);
-  if (lines.empty() || lines[0] != kDailyHeader) {
+  LineCursor lines{contents};
+  std::string_view line;
+  if (!lines.next(line) || line != kDailyHeader) {
     fail(why, "it is not a file of daily bests");
     return std::nullopt;
   }
   DailyBests bests;
-  const std::vector<std::string_view> day =
-      lines.size() > 1 ? words_of(lines[1]) : std::vector<std::string_view>{};
-  if (day.size() != 2 || day[0] != "day" ||
-      !whole_number<std::int64_t>(day[1], 0, kLastDay, bests.day)) {
+  std::array<std::string_view, 6> w;
+  if (!lines.next(line) || split_words(line, w) != 2 || w[0] != "day" ||
+      !whole_number<std::int64_t>(w[1], 0, kLastDay, bests.day)) {
     fail(why, "its day is missing or wrong");
     return std::nullopt;
   }
-  for (size_t i = 2; i < lines.size(); ++i) {
-    const std::vector<std::string_view> w = words_of(lines[i]);
+  for (size_t i = 2; lines.next(line); ++i) {
     int lvl = 0;
     DailyBest b;
     b.played = true;
-    if (w.size() != 6 || w[0] != "episode" || !whole_number(w[1], 1, 4, lvl) || w[2] != "depth" ||
-        !points(w[3], b.depth) || w[4] != "score" || !points(w[5], b.score)) {
+    if (split_words(line, w) != 6 || w[0] != "episode" || !whole_number(w[1], 1, 4, lvl) ||
+        w[2] != "depth" || !points(w[3], b.depth) || w[4] != "score" || !points(w[5], b.score)) {
       fail(why, "line " + std::to_string(i + 1) + " is not an episode's bests");
       return std::nullopt;
     }
@@ -182,18 +260,21 @@ bool daily_file_is_valid(std::string_view contents, std::string* why) {
 DailyBests load_daily(Storage& storage, SavedState& notices, std::int64_t today) {
   DailyBests fresh;
   fresh.day = today;
-  const std::optional<std::string> file = read_own_file(storage, kDailyFile, kRecordLimit, notices);
-  if (!file) return fresh;
-  std::optional<DailyBests> bests = parse_daily(*file, nullptr);
+  std::string& file = t_daily.file;
+  if (!read_own_file(storage, kDailyFile, kRecordLimit, notices, file)) return fresh;
+  std::optional<DailyBests> bests = parse_daily(file, nullptr);
   if (!bests) {
-    set_aside(storage, notices, kDailyFile, *file);
+    set_aside(storage, notices, kDailyFile, file);
     return fresh;
   }
   return bests->day == today ? *bests : fresh;
 }
 
 bool save_daily(Storage& storage, const DailyBests& bests) {
-  return storage.write(kDailyFile, daily_text(bests));
+  std::string& text = t_daily.text;
+  text.clear();
+  append_daily_text(text, bests);
+  return storage.write(kDailyFile, text);
 }
 
 // --- ghostN.txt --------------------------------------------------------------------------------
@@ -285,25 +366,36 @@ bool GhostCursor::next(int& x, int& y, std::uint8_t& look) {
   return false;
 }
 
-std::string ghost_text(const GhostTrack& track) {
-  std::string bytes;
-  bytes.reserve(track.runs.size() * 4);
-  for (const GhostRun& r : track.runs) {
-    bytes += static_cast<char>(r.dx);
-    bytes += static_cast<char>(r.dy);
-    bytes += static_cast<char>(r.look);
-    bytes += static_cast<char>(r.frames);
-  }
-  std::string out(kGhostHeader);
-  out += "\nday " + std::to_string(track.day);
-  out += "\nepisode " + std::to_string(track.lvl);
+void append_ghost_text(std::string& out, const GhostTrack& about, std::span<const GhostRun> path) {
+  int frames = 0;
+  for (const GhostRun& r : path) frames += r.frames;
+  const auto item = [&out](std::string_view key, long long v) {
+    out += key;
+    append_int(out, v);
+  };
+  out += kGhostHeader;
+  item("\nday ", about.day);
+  item("\nepisode ", about.lvl);
   out += "\nscore ";
-  append_whole(out, track.score);
+  append_whole(out, about.score);
   out += "\ndepth ";
-  append_whole(out, track.depth);
-  out += "\nstart " + std::to_string(track.start_x) + " " + std::to_string(track.start_y);
-  out += "\nframes " + std::to_string(track.frame_count());
-  out += "\npath " + base64_encode(bytes) + "\n";
+  append_whole(out, about.depth);
+  item("\nstart ", about.start_x);
+  item(" ", about.start_y);
+  item("\nframes ", frames);
+  out += "\npath ";
+  // A run's four bytes in the file are its four members in their order.
+  static_assert(sizeof(GhostRun) == 4 && offsetof(GhostRun, dx) == 0 &&
+                offsetof(GhostRun, dy) == 1 && offsetof(GhostRun, look) == 2 &&
+                offsetof(GhostRun, frames) == 3);
+  base64_append(out, std::string_view(reinterpret_cast<const char*>(path.data()),
+                                      path.size() * sizeof(GhostRun)));
+  out += '\n';
+}
+
+std::string ghost_text(const GhostTrack& track) {
+  std::string out;
+  append_ghost_text(out, track, track.runs);
   return out;
 }
 
@@ -369,19 +461,27 @@ bool ghost_file_is_valid(std::string_view contents, std::string* why) {
 std::optional<GhostTrack> load_ghost(Storage& storage, SavedState& notices, int lvl,
                                      std::int64_t today) {
   const std::string name = ghost_file_name(lvl);
-  const std::optional<std::string> file = read_own_file(storage, name, kGhostLimit, notices);
-  if (!file) return std::nullopt;
-  std::optional<GhostTrack> track = parse_ghost(*file, nullptr);
+  std::string& file = t_daily.file;
+  if (!read_own_file(storage, name, kGhostLimit, notices, file)) return std::nullopt;
+  std::optional<GhostTrack> track = parse_ghost(file, nullptr);
   if (!track) {
-    set_aside(storage, notices, name, *file);
+    set_aside(storage, notices, name, file);
     return std::nullopt;
   }
   if (track->day != today || track->lvl != lvl) return std::nullopt;
   return track;
 }
 
+bool save_ghost(Storage& storage, const GhostTrack& about, std::span<const GhostRun> path) {
+  std::string& text = t_daily.text;
+  text.clear();
+  append_ghost_text(text, about, path);
+  const std::string_view name = ghost_file(about.lvl);
+  return name.empty() ? storage.write(ghost_file_name(about.lvl), text) : storage.write(name, text);
+}
+
 bool save_ghost(Storage& storage, const GhostTrack& track) {
-  return storage.write(ghost_file_name(track.lvl), ghost_text(track));
+  return save_ghost(storage, track, track.runs);
 }
 
 }  // namespace glacimo

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ struct DailyBests {
   const DailyBest& of(int lvl) const { return episodes[size_t(lvl - 1)]; }
 };
 
+// The file's text; append_daily_text adds it to `out` without allocating once `out` has the
+// room (the daily run's end writes it so).
+void append_daily_text(std::string& out, const DailyBests& bests);
 std::string daily_text(const DailyBests& bests);
 // The bests a daily.txt holds, or nothing with the reason in `why`.
 std::optional<DailyBests> parse_daily(std::string_view contents, std::string* why);
@@ -109,6 +113,8 @@ class GhostCursor {
 };
 
 std::string ghost_text(const GhostTrack& track);
+// The text of a ghost whose path is `path` (about.runs is not looked at), appended to `out`.
+void append_ghost_text(std::string& out, const GhostTrack& about, std::span<const GhostRun> path);
 std::optional<GhostTrack> parse_ghost(std::string_view contents, std::string* why);
 bool ghost_file_is_valid(std::string_view contents, std::string* why);
 
@@ -117,5 +123,8 @@ bool ghost_file_is_valid(std::string_view contents, std::string* why);
 std::optional<GhostTrack> load_ghost(Storage& storage, SavedState& notices, int lvl,
                                      std::int64_t today);
 bool save_ghost(Storage& storage, const GhostTrack& track);
+// The same for a path kept elsewhere (the daily run's recorder), through a text buffer kept
+// for the thread: no copy of the path, and no allocation once the buffer has had the room.
+bool save_ghost(Storage& storage, const GhostTrack& about, std::span<const GhostRun> path);
 
 }  // namespace glacimo

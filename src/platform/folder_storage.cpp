@@ -565,33 +565,47 @@ void FolderStorage::path(std::string_view name, std::string& out) const {
 }
 
 ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes) const {
-  if (!safe_name(name)) return unreadable("not a save file name");
+  ReadResult result;
+  result.status = read_into(name, max_bytes, result.contents, result.why);
+  if (result.status != ReadStatus::kRead) result.contents.clear();
+  return result;
+}
+
+ReadStatus FolderStorage::read_into(std::string_view name, std::size_t max_bytes,
+                                    std::string& contents, std::string& why) const {
+  contents.clear();
+  why.clear();
+  const auto refused = [&why](ReadResult r) {
+    why = std::move(r.why);
+    return r.status;
+  };
+  if (!safe_name(name)) return refused(unreadable("not a save file name"));
+  if (folder_.size() + 1 + name.size() >= PATH_MAX)
+    return refused(unreadable(why_unopened(ENAMETOOLONG)));
   wait_for(name);
-  const std::string file = path(name);
+  const FilePath file(folder_, name);
   // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
   const int fd = open_retrying(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
-      if (present(name)) return unreadable("a broken link");
-      return {};
+      if (present(name)) return refused(unreadable("a broken link"));
+      return ReadStatus::kMissing;
     }
-    return unreadable(why_unopened(error));
+    return refused(unreadable(why_unopened(error)));
   }
   const Descriptor closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0) return unreadable(error_text(errno));
-  if (S_ISDIR(st.st_mode)) return unreadable("a folder");
-  if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
-  if (std::uintmax_t(st.st_size) > max_bytes) return too_large(max_bytes);
+  if (::fstat(fd, &st) != 0) return refused(unreadable(error_text(errno)));
+  if (S_ISDIR(st.st_mode)) return refused(unreadable("a folder"));
+  if (!S_ISREG(st.st_mode)) return refused(unreadable("not a regular file"));
+  if (std::uintmax_t(st.st_size) > max_bytes) return refused(too_large(max_bytes));
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
   // One byte more than the size told, to see the end; never more than max_bytes + 1, however
   // much the file grows meanwhile.
   const size_t cap = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
-  ReadResult result{ReadStatus::kRead, {}, {}};
-  std::string& contents = result.contents;
   contents.resize(size_t(st.st_size) + 1);
   size_t filled = 0;
   for (;;) {
@@ -602,14 +616,18 @@ ReadResult FolderStorage::read_file(std::string_view name, std::size_t max_bytes
     const ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return unreadable(error_text(errno));
+      contents.clear();
+      return refused(unreadable(error_text(errno)));
     }
     if (n == 0) break;
     filled += size_t(n);
   }
-  if (filled > max_bytes) return too_large(max_bytes);
+  if (filled > max_bytes) {
+    contents.clear();
+    return refused(too_large(max_bytes));
+  }
   contents.resize(filled);
-  return result;
+  return ReadStatus::kRead;
 }
 
 std::optional<std::string> FolderStorage::read(std::string_view name) const {

@@ -15,6 +15,14 @@ bool Storage::write_made(std::string_view name, ContentsMaker& maker) {
   return maker.make(contents) && write(name, contents);
 }
 
+ReadStatus Storage::read_into(std::string_view name, std::size_t max_bytes, std::string& contents,
+                              std::string& why) const {
+  ReadResult got = read_file(name, max_bytes);
+  contents.assign(got.contents);
+  why.assign(got.why);
+  return got.status;
+}
+
 void Storage::keep_untouched(std::string_view name) {
   if (!untouched(name)) untouched_.emplace_back(name);
 }

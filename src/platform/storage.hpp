@@ -81,6 +81,11 @@ class Storage {
   // cannot be read, so that a save the player cannot read is not taken for a fresh start and
   // overwritten. kMissing exactly when present() is false.
   virtual ReadResult read_file(std::string_view name, std::size_t max_bytes) const = 0;
+  // The same into the caller's `contents` (emptied first, its room kept) and `why`: a save
+  // point reads into a buffer it keeps, so a storage that reads into it allocates nothing once
+  // the buffer has the room. This default goes through read_file.
+  virtual ReadStatus read_into(std::string_view name, std::size_t max_bytes, std::string& contents,
+                               std::string& why) const;
   // True if anything at all is under that name: a file, a folder, a pipe, a broken link.
   virtual bool present(std::string_view name) const = 0;
   // Where the saves go, for messages to the player.
@@ -186,6 +191,8 @@ class FolderStorage : public Storage {
   void path(std::string_view name, std::string& out) const override;
 
   ReadResult read_file(std::string_view name, std::size_t max_bytes) const override;
+  ReadStatus read_into(std::string_view name, std::size_t max_bytes, std::string& contents,
+                       std::string& why) const override;
   bool present(std::string_view name) const override;
   std::string describe() const override;  // the folder's path, without a closing "/"
 

@@ -80,7 +80,9 @@ void book_daily_run(Game& game, const objLevel& run) {
   // The day's best attempt leaves its path as the ghost; so does any attempt while the day
   // has no ghost (a damaged one was set aside).
   const bool best_attempt = !best.played || run.points > best.score;
-  const bool ghost_kept = load_ghost(storage, game.state, run.lvl, daily->day).has_value();
+  // The ghost file as the run found it: nothing else writes it during a run, and reading it
+  // again would make its whole path anew at the save point.
+  const bool ghost_kept = daily->found_ghost();
   best.played = true;
   best.depth = std::max(best.depth, run.distance);
   best.score = std::max(best.score, run.points);
@@ -94,8 +96,7 @@ void book_daily_run(Game& game, const objLevel& run) {
   const GhostRecorder& path = daily->recorder();
   track.start_x = path.start_x();
   track.start_y = path.start_y();
-  track.runs = path.runs();
-  save_ghost(storage, track);
+  save_ghost(storage, track, path.runs());
 }
 
 // --- objDailyRun -------------------------------------------------------------------------
@@ -111,6 +112,7 @@ void objDailyRun::on_create() {
   lvl = g.state.lvl;
   depth = objPlayer::kDepth + 1;  // just behind the penguin
   ghost_ = load_ghost(g.platform().storage(), g.state, lvl, day);
+  found_ghost_ = ghost_.has_value();
   if (ghost_) cursor_ = GhostCursor(&*ghost_);
   if (g.has_assets())
     for (size_t i = 0; i < std::size(kPoseSprites); ++i)

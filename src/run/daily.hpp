@@ -62,6 +62,8 @@ class objDailyRun : public Entity {
 
   const GhostRecorder& recorder() const { return recorder_; }
   bool has_ghost() const { return ghost_.has_value(); }
+  // The day's ghost of the episode was there when the run began (it may have ended since).
+  bool found_ghost() const { return found_ghost_; }
   // Where the ghost is in this frame; false when there is none (no ghost, or its path ended).
   bool ghost_at(int& x, int& y) const;
 
@@ -70,6 +72,7 @@ class objDailyRun : public Entity {
   bool recording_ = false;
   std::optional<GhostTrack> ghost_;
   GhostCursor cursor_;
+  bool found_ghost_ = false;
   bool ghost_started_ = false, ghost_shown_ = false;
   int ghost_x_ = 0, ghost_y_ = 0;
   std::uint8_t ghost_look_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -300,7 +301,9 @@ void objDailyButton::refresh() {
   bests_.clear();
   if (!enabled || !today_.of(s.lvl).played) return;
   const DailyBest& b = today_.of(s.lvl);
-  bests_ = std::to_string(std::llround(b.depth)) + "m " + std::to_string(std::llround(b.score));
+  char line[64];  // into the label's kept room: the level selection opens in a warm game
+  std::snprintf(line, sizeof line, "%lldm %lld", std::llround(b.depth), std::llround(b.score));
+  bests_.assign(line);
 }
 
 void objDailyButton::on_step() {

@@ -6,9 +6,12 @@
 #include "frame/control.hpp"
 #include "frame/game.hpp"
 #include "frame/pause.hpp"
+#include "persistence/replay_record.hpp"
 #include "platform/headless/temp_folder.hpp"
+#include "run/daily.hpp"
 #include "run/run_fixture.hpp"
 #include "run/skull.hpp"
+#include "screens/levelselect.hpp"
 #include "support/alloc_counter.hpp"
 #include "world/screenshot.hpp"
 
@@ -73,6 +76,89 @@ TEST(SavePoints, AWarmGameSavesARunWithoutAllocating) {
     EXPECT_EQ(run.state().totalgames, games + 1);
     ASSERT_TRUE(run.platform().storage().settle());
     EXPECT_TRUE(run.platform().storage().exists(run.state().current_screen)) << lvl;
+  }
+}
+
+// The score the episode's replay file keeps, or -1.
+double replay_score(RunFixture& run, int lvl) {
+  Storage& storage = run.platform().storage();
+  EXPECT_TRUE(storage.settle());
+  Replay replay;
+  const std::string text = storage.read(replay_file_name(lvl)).value_or("");
+  return read_replay(text, replay) == ReplayRead::kPlayable ? replay.result.score : -1;
+}
+
+void keep_a_higher_best(GlobalState& s) { s.best[1] = 1e9; }
+
+// A run's end where the run beats the kept replay: the replay is written from the tape into
+// the kept text and the storage's batch, as warm as the records are.
+TEST(SavePoints, AWarmRunThatBeatsTheKeptReplayWritesItWithoutAllocating) {
+  if (allocation_count_sees_malloc())
+    GTEST_SKIP() << "this build's counter also sees the C library's own buffers (files, PNG)";
+  TempFolder folder;
+  // The episode's best stands above these runs, so that each leads to the menu.
+  RunFixture run(1, keep_a_higher_best, 7, folder.path());
+  CountedFrames counted{run};
+  for (int i = 1; i <= 3; ++i) {  // two to warm up, each a new best; the third counted
+    if (i > 1) run.world().start_screen("level");
+    run.frames(60);
+    const double score = 1000.0 * i;
+    run.level().points = score;
+    play_to_the_menu(run, i == 3 ? &counted : nullptr);
+    EXPECT_EQ(replay_score(run, 1), score) << "run " << i;
+  }
+  EXPECT_EQ(counted.allocations, 0u);
+}
+
+// Daily runs of one day in the same game: the second's end reads and writes the day's bests,
+// writes its path as the day's ghost (a better attempt), and leads to the menu, which shows
+// the day's best; the level selection opened again shows them on its DAILY button. None of
+// it allocates once the first daily run has been through it.
+TEST(SavePoints, AWarmDailyRunAndTheLevelSelectionReadAndWriteTheDayWithoutAllocating) {
+  if (allocation_count_sees_malloc())
+    GTEST_SKIP() << "this build's counter also sees the C library's own buffers (files, PNG)";
+  TempFolder folder;
+  RunFixture run(1, keep_a_higher_best, 7, folder.path());
+  run.frames(60);
+  play_to_the_menu(run, nullptr);  // the game's first run, a plain one
+  const std::int64_t today = run.platform().utc_day();
+  const auto open_level_selection = [&run](CountedFrames* counted) {
+    ASSERT_TRUE(change_room(run.game(), "levelselect"));
+    for (int i = 0; i < 30; ++i) counted != nullptr ? counted->frame() : (void)run.frames(1);
+    ASSERT_EQ(run.world().screen(), "levelselect");
+  };
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    run.game().next_run = {RunKind::Daily, daily_start(today, 1)};
+    run.world().start_screen("level");
+    run.frames(60);
+    ASSERT_NE(run.world().first<objDailyRun>(), nullptr);
+    const double score = 500.0 * attempt;
+    run.level().points = score;
+    CountedFrames counted{run};
+    play_to_the_menu(run, attempt == 2 ? &counted : nullptr);
+    EXPECT_EQ(counted.allocations, 0u) << "the daily run's end and the menu";
+    // The day's best and the ghost are the second attempt's.
+    Storage& storage = run.platform().storage();
+    ASSERT_TRUE(storage.settle());
+    const std::optional<DailyBests> bests =
+        parse_daily(storage.read(kDailyFile).value_or(""), nullptr);
+    ASSERT_TRUE(bests.has_value());
+    EXPECT_EQ(bests->of(1).score, score);
+    const std::optional<GhostTrack> ghost =
+        parse_ghost(storage.read(ghost_file_name(1)).value_or(""), nullptr);
+    ASSERT_TRUE(ghost.has_value());
+    EXPECT_EQ(ghost->score, score);
+    EXPECT_GT(ghost->frame_count(), 0);
+
+    run.frames(30);  // the menu settles (its objectives come in) before the player moves on
+    CountedFrames selection{run};
+    open_level_selection(attempt == 2 ? &selection : nullptr);
+    EXPECT_EQ(selection.allocations, 0u) << "the level selection opened";
+    const auto* daily = run.world().first<objDailyButton>();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_NE(daily->bests_text().find(std::to_string(int(score))), std::string::npos)
+        << daily->bests_text();
   }
 }
 
