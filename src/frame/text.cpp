@@ -5,10 +5,7 @@ namespace glacimo {
 void draw_text_outlined_scale(Canvas& c, double x, double y, std::string_view text, Color outline,
                               Color colour, double scale) {
   c.set_colour(outline);
-  c.draw_text(x - scale, y, text, scale, scale);
-  c.draw_text(x + scale, y, text, scale, scale);
-  c.draw_text(x, y - scale, text, scale, scale);
-  c.draw_text(x, y + scale, text, scale, scale);
+  c.draw_text_outline(x, y, text, scale);
   c.set_colour(colour);
   c.draw_text(x, y, text, scale, scale);
   c.set_colour(kWhite);

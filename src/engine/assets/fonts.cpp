@@ -189,7 +189,7 @@ class FontReader {
       }
       if (c.space > c.cell) fail(c.space_line, "the space is wider than the cell");
       c.font.line_height = c.height;
-      c.font.glyphs[0] = {Image(c.space, c.height), c.space, {}};
+      c.font.glyphs[0] = {Image(c.space, c.height), c.space, {}, false, {}};
     }
     if (w.size() != 2 || w[1].size() != 1) {
       fail(line.number, "expected 'glyph C' with C a single character");

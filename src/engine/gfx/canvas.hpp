@@ -143,6 +143,10 @@ class Canvas {
   // the distance between lines (else the font's line height).
   void draw_text(double x, double y, std::string_view text, double xscale = 1, double yscale = 1,
                  double line_sep = -1, double max_width = -1);
+  // What draw_text at `scale` moved `scale` px left, right, up and down draws, in the current
+  // colour: the outline behind outlined text. At scale 1, full opacity and in a font of flat
+  // glyphs it fills each glyph's baked outline once instead.
+  void draw_text_outline(double x, double y, std::string_view text, double scale = 1);
   int text_width(std::string_view text, double line_sep = -1, double max_width = -1) const;
   int text_height(std::string_view text, double line_sep = -1, double max_width = -1) const;
 

@@ -56,6 +56,8 @@ class Lines {
   bool done_ = false;
 };
 
+constexpr double kNoWrap = -1;
+
 struct Block {
   int lines = 0, width = 0;
 };
@@ -77,6 +79,21 @@ double block_height(const Font& f, int lines, double line_sep) {
   return lines > 0 ? (lines - 1) * line_distance(f, line_sep) + f.line_height : 0;
 }
 
+// Where a block's top and a line's left end land for a drawing position, each worked out in
+// one place so that the outline finds its moved copies exactly where drawing them would.
+double block_top(double y, double off, VAlign v, double h) {
+  double top = y - off;
+  if (v != VAlign::Top) top -= v == VAlign::Middle ? h / 2 : h;
+  return top;
+}
+
+double line_left(double x, double off, HAlign a, int w, double xscale) {
+  double left = x - off;
+  if (a == HAlign::Center) left -= w * xscale / 2;
+  if (a == HAlign::Right) left -= w * xscale;
+  return left;
+}
+
 }  // namespace
 
 int Canvas::text_width(std::string_view text, double line_sep, double max_width) const {
@@ -96,11 +113,10 @@ void Canvas::draw_text(double x, double y, std::string_view text, double xscale,
   unsigned alpha = raster::opacity255(alpha_);
   if (alpha == 0) return;
   const Font& f = *font_;
-  double top = y - off_y_;
-  if (valign_ != VAlign::Top) {
-    double h = block_height(f, measure(f, text, max_width).lines, line_sep) * yscale;
-    top -= valign_ == VAlign::Middle ? h / 2 : h;
-  }
+  const double h = valign_ == VAlign::Top
+                       ? 0
+                       : block_height(f, measure(f, text, max_width).lines, line_sep) * yscale;
+  const double top = block_top(y, off_y_, valign_, h);
   raster::Blit b;
   b.xscale = xscale;
   b.yscale = yscale;
@@ -113,9 +129,7 @@ void Canvas::draw_text(double x, double y, std::string_view text, double xscale,
   std::string_view line;
   int w;
   for (int k = 0; lines.next(line, w); ++k) {
-    double left = x - off_x_;
-    if (halign_ == HAlign::Center) left -= w * xscale / 2;
-    if (halign_ == HAlign::Right) left -= w * xscale;
+    const double left = line_left(x, off_x_, halign_, w, xscale);
     b.y = raster::snap(top + k * step);
     if (b.y >= dst.height()) break;
     if (b.y + f.line_height * yscale <= 0) continue;
@@ -131,6 +145,78 @@ void Canvas::draw_text(double x, double y, std::string_view text, double xscale,
       b.x = raster::snap(left + pen * xscale);
       blit(b);
       pen += g->width;
+    }
+  }
+}
+
+void Canvas::draw_text_outline(double x, double y, std::string_view text, double scale) {
+  if (!font_ || !(scale > 0)) return;
+  const Font& f = *font_;
+  // Four moved copies of flat glyphs drawn fully opaque leave the outline colour wherever any
+  // of them lands, whatever their order: each glyph's outline filled once does the same.
+  bool baked = scale == 1 && raster::opacity255(alpha_) == 255;
+  for (size_t i = 0; baked && i < text.size(); ++i) {
+    const Glyph* g = text[i] == '#' ? nullptr : f.glyph(text[i]);
+    if (g != nullptr && !(g->flat && g->spans.fits(g->image))) baked = false;
+  }
+  if (!baked) {
+    draw_text(x - scale, y, text, scale, scale);
+    draw_text(x + scale, y, text, scale, scale);
+    draw_text(x, y - scale, text, scale, scale);
+    draw_text(x, y + scale, text, scale, scale);
+    return;
+  }
+  const double h =
+      valign_ == VAlign::Top ? 0 : block_height(f, measure(f, text, kNoWrap).lines, -1);
+  const double top = block_top(y, off_y_, valign_, h);
+  const double top_up = block_top(y - 1, off_y_, valign_, h);
+  const double top_down = block_top(y + 1, off_y_, valign_, h);
+  raster::Blit b;
+  b.paint = raster::Paint::Tinted;
+  b.colour = colour_;
+  Image& dst = target();
+  const double step = line_distance(f, -1);
+  Lines lines(f, text, kNoWrap);
+  std::string_view line;
+  int w;
+  for (int k = 0; lines.next(line, w); ++k) {
+    const int cy = raster::snap(top + k * step);
+    const int up = raster::snap(top_up + k * step), down = raster::snap(top_down + k * step);
+    if (std::min(cy - 1, up) >= dst.height()) break;
+    if (std::max(cy + 1, down) + f.line_height <= 0) continue;
+    const double left = line_left(x, off_x_, halign_, w, 1);
+    const double left_l = line_left(x - 1, off_x_, halign_, w, 1);
+    const double left_r = line_left(x + 1, off_x_, halign_, w, 1);
+    int pen = 0, n = 0;
+    for (char c : line) {
+      const Glyph* g = f.glyph(c);
+      if (!g) continue;
+      if (n++ > 0) pen += f.spacing;
+      const int cx = raster::snap(left + pen);
+      const int l = raster::snap(left_l + pen), r = raster::snap(left_r + pen);
+      pen += g->width;
+      if (l + 1 == cx && r - 1 == cx && up + 1 == cy && down - 1 == cy) {
+        // The outline's grid starts one pixel left of and above the glyph's cell.
+        raster::fill_spans(dst, g->outline, cx - 1, cy - 1, colour_);
+        if (log_ != nullptr && target_ == kNoSurface) {
+          raster::DrawOp op;
+          op.spans = &g->outline;
+          op.x0 = cx - 1, op.y0 = cy - 1;
+          op.colour = colour_;
+          log_->push_back(op);
+        }
+        continue;
+      }
+      // Within a hair of a half pixel the moved copies may round apart: draw them one by one.
+      b.src = &g->image;
+      b.spans = &g->spans;
+      b.src_w = std::min(g->width, g->image.width());
+      b.src_h = g->image.height();
+      const int places[4][2] = {{l, cy}, {r, cy}, {cx, up}, {cx, down}};
+      for (const auto& p : places) {
+        b.x = p[0], b.y = p[1];
+        blit(b);
+      }
     }
   }
 }

@@ -2,7 +2,10 @@
 // and measuring that agrees with drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/canvas.hpp"
+#include "engine/gfx/raster.hpp"
 #include "support/pixel_art.hpp"
 
 namespace glacimo {
@@ -148,6 +151,131 @@ TEST_F(TextTest, NoFontDrawsAndMeasuresNothing) {
   EXPECT_EQ(bounds(canvas.frame()), Bounds{});
   EXPECT_EQ(canvas.text_width("ab"), 0);
   EXPECT_EQ(canvas.text_height("ab"), 0);
+}
+
+// A font of shaped white glyphs that sit close: 'o' a ring, 'i' a bar with a dot, 'L' an
+// angle; neighbouring outlines overlap in the one-pixel gap between them.
+Font outline_font() {
+  Font f;
+  f.name = "outline";
+  f.line_height = 5;
+  f.spacing = 1;
+  auto set = [&](char c, const test::Rows& rows, int width) {
+    Glyph& g = f.glyphs[size_t(c - Font::kFirstChar)];
+    g.image = test::image_of(rows);
+    g.width = width;
+  };
+  set(' ', {"..", "..", "..", "..", ".."}, 2);
+  set('o', {".....", ".WWW.", "W...W", "W...W", ".WWW."}, 5);
+  set('i', {"W.", "..", "W.", "W.", "WR"}, 1);  // the red column lies past the advance
+  set('L', {"W..", "W..", "W..", "W..", "WWW"}, 3);
+  return f;
+}
+
+// The same text outlined by draw_text_outline and as four moved copies, on two canvases set
+// up alike; the first records its drawing steps.
+struct OutlinePair {
+  OutlinePair(const Font& font, HAlign h, VAlign v, double offset_x = 0, double offset_y = 0,
+              double alpha = 1) {
+    baked.record_into(&log);
+    for (Canvas* c : {&baked, &four}) {
+      c->frame().fill({90, 160, 40, 255});
+      c->set_font(&font);
+      c->set_halign(h);
+      c->set_valign(v);
+      c->set_offset(offset_x, offset_y);
+      c->set_colour({0, 0, 255});
+      c->set_alpha(alpha);
+    }
+  }
+  void draw(double x, double y, const char* text, double scale = 1) {
+    baked.draw_text_outline(x, y, text, scale);
+    for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      four.draw_text(x + dx * scale, y + dy * scale, text, scale, scale);
+  }
+  void expect_same_pixels() const {
+    EXPECT_EQ(test::picture(baked.frame()), test::picture(four.frame()));
+    for (int y = 0; y < baked.frame().height(); ++y)
+      for (int x = 0; x < baked.frame().width(); ++x)
+        ASSERT_EQ(baked.frame().at(x, y), four.frame().at(x, y)) << x << "," << y;
+  }
+  // Glyphs drawn copy by copy, rather than filled as one outline.
+  long copies() const {
+    return std::count_if(log.begin(), log.end(), [](auto& op) { return !op.spans; });
+  }
+  Canvas baked{24, 14}, four{24, 14};
+  std::vector<raster::DrawOp> log;
+};
+
+struct OutlineCase {
+  const char* name;
+  const char* text;
+  HAlign h;
+  VAlign v;
+  double x, y, offset_x, offset_y;
+  bool apart = false;  // some glyph's moved copies round apart
+};
+
+// Filling each glyph's outline once must leave exactly the pixels of the four moved copies it
+// replaces, wherever the text is cut by the frame's edges and however its places round.
+class TextOutline : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(TextOutline, MatchesFourMovedCopies) {
+  const OutlineCase& p = GetParam();
+  Font font = outline_font();
+  font.build_tables();
+  OutlinePair pair(font, p.h, p.v, p.offset_x, p.offset_y);
+  pair.draw(p.x, p.y, p.text);
+  pair.expect_same_pixels();
+  // Each glyph is one fill unless its copies round apart; then they are drawn one by one.
+  EXPECT_EQ(pair.copies() > 0, p.apart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, TextOutline,
+    testing::Values(
+        OutlineCase{"LeftTop", "oiL", HAlign::Left, VAlign::Top, 3, 2, 0, 0},
+        OutlineCase{"CentreMiddle", "Lo i#oo", HAlign::Center, VAlign::Middle, 12, 7, 0, 0},
+        OutlineCase{"RightBottom", "iLo", HAlign::Right, VAlign::Bottom, 20, 12, 0, 0},
+        OutlineCase{"Fractional", "oLi", HAlign::Center, VAlign::Middle, 12.3, 6.7, 0, 0},
+        OutlineCase{"HalfPixels", "oo#L", HAlign::Center, VAlign::Middle, 12.5, 6.5, 0, 0},
+        // 3.3 - 0.8 comes to 2.5 (rounded up) but 3.3 - 1 - 0.8 to a hair below 1.5: the copy
+        // moved left lands two pixels away, so those glyphs are drawn copy by copy.
+        OutlineCase{"RoundedApart", "oi", HAlign::Left, VAlign::Top, 3.3, 3.6, 0.8, 0.8, true},
+        OutlineCase{"CutLeftAndTop", "Lio", HAlign::Left, VAlign::Top, -3, -2, 0, 0},
+        OutlineCase{"CutRightAndBottom", "oLi#iL", HAlign::Right, VAlign::Top, 26, 10, 0, 0},
+        OutlineCase{"JustOutsideBelow", "oi", HAlign::Left, VAlign::Top, 4, 14, 0, 0},
+        OutlineCase{"JustOutsideAbove", "oi", HAlign::Left, VAlign::Bottom, 4, 0, 0, 0},
+        OutlineCase{"ScaledView", "Lo", HAlign::Center, VAlign::Middle, 22, 17, 10, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextOutlineFallback, HalfTransparentScaledOrFadedTextTakesTheFourCopies) {
+  // Four copies of a half-transparent pixel darken it more than one fill would, and a faded or
+  // scaled text has no baked outline: each is drawn as four moved copies.
+  struct Case {
+    const char* name;
+    bool half;
+    double scale, alpha;
+  };
+  for (const Case& k : {Case{"half-transparent", true, 1, 1}, Case{"scaled", false, 2, 1},
+                        Case{"faded", false, 1, 0.5}}) {
+    SCOPED_TRACE(k.name);
+    Font font = outline_font();
+    if (k.half) font.glyphs[size_t('o' - Font::kFirstChar)].image.at(2, 1).a = 128;
+    font.build_tables();
+    OutlinePair pair(font, HAlign::Center, VAlign::Middle, 0, 0, k.alpha);
+    pair.draw(12, 7, "oio", k.scale);
+    pair.expect_same_pixels();
+    EXPECT_EQ(pair.log.size(), 12u);  // three glyphs, four copies each
+    EXPECT_EQ(pair.copies(), 12);
+  }
+}
+
+TEST(TextOutlineFallback, OnlyFlatGlyphsGetAnOutline) {
+  Font font = test::test_font();
+  font.build_tables();
+  EXPECT_TRUE(font.glyph('a')->flat);
+  EXPECT_FALSE(font.glyph('g')->flat);  // grey: tinted, its copies are not the outline colour
 }
 
 TEST(CanvasState, GuardRestoresAndResetGivesTheDefaults) {
