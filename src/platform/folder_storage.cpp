@@ -343,6 +343,7 @@ struct FolderStorage::Writer {
   Batch queued;
   Batch writing;  // the writer thread's only
   bool stop = false, failed = false;
+  bool running = false;  // the thread is in its loop
   std::thread thread;
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -351,7 +352,13 @@ struct FolderStorage::Writer {
   std::string folder_;
 #else
   // Starts the thread at once: starting it at the first save point would allocate there.
-  explicit Writer(const std::string& folder) : thread([this, folder] { run(folder); }) {}
+  // The storage is ready only once the thread is in its loop: a thread still starting holds
+  // locks of the allocator for a moment, and a process forked then (another copy of the game
+  // in the tests) would wait for them for ever.
+  explicit Writer(const std::string& folder) : thread([this, folder] { run(folder); }) {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [&] { return running; });
+  }
 #endif
 
   bool is_open(std::string_view folder, std::string_view name) {
@@ -423,6 +430,8 @@ struct FolderStorage::Writer {
 
   void run(const std::string& folder) {
     std::unique_lock lock(mutex);
+    running = true;
+    wake.notify_all();  // the storage being made waits for this
     for (;;) {
       wake.wait(lock, [&] { return stop || !queued.empty(); });
       if (queued.empty()) return;

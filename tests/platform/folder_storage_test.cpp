@@ -66,6 +66,7 @@ ChildEnd in_child(const std::function<std::string()>& body, bool as_nobody = fal
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
+    ::alarm(60);  // a child stuck on a lock fails its test instead of hanging the run
     if (as_nobody && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
       ::_exit(kCannotDrop);
@@ -567,6 +568,7 @@ TEST_F(FolderStorageTest, OneCopyOfTheGameHoldsTheFolder) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::alarm(60);
     FolderStorage game(store_.folder());
     const char held = game.hold_folder() ? 'y' : 'n';
     if (::write(ready[1], &held, 1) != 1) ::_exit(1);
