@@ -102,7 +102,6 @@ void draw_button_picture(Canvas& canvas, const Entity& b, int look) {
   canvas.draw_sprite(*b.sprite, b.x, b.y, style);
 }
 
-constexpr int kHighlightedLook = 1;
 }  // namespace
 
 void play_start_sound(Game& g) {

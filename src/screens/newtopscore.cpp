@@ -25,9 +25,6 @@ constexpr double kIconsBelow = 58, kIconsApart = 20;  // either side of the cent
 constexpr double kTextApart = 14;                     // above and below the panel's centre
 constexpr double kScoreScale = 1.5;
 constexpr int kCelebrateAfter = kFramesPerSecond / 2;
-constexpr int kConfettiEachSide = 40;
-constexpr double kConfettiIn = 4;  // px in from the view's side
-constexpr double kSlowest = 7, kFastest = 12;
 
 const Sprite* find_sprite(const Game& g, std::string_view name) {
   return g.has_assets() ? g.assets().find_sprite(name) : nullptr;

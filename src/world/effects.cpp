@@ -38,8 +38,6 @@ constexpr int kSuckFrames = kFramesPerSecond / 2;
 constexpr double kSuckDotStep = 16;
 constexpr int kSuckDotFrame = 3;  // the smallest sparkle
 
-constexpr double kDoubleSoulAnimation = 0.25;
-
 constexpr double kPlasmaAnimation = 1.0 / 3;
 constexpr double kPlasmaFollowLo = 0.2, kPlasmaFollowHi = 0.6;
 constexpr double kPiecesInFront = 5, kPuffsInFront = 4;
