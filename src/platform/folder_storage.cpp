@@ -3,6 +3,7 @@
 // waiting on something that is not a file, and held by one copy of the game at a time.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,8 +292,31 @@ struct Unwritten {
   }
 };
 
+Unwritten& unwritten();
+
+#if !defined(__EMSCRIPTEN__)
+// A process forked while a writer thread is in the middle of a batch would copy the locks that
+// thread holds (the allocator's among them) with no thread left to let them go, and the batch's
+// files half written. A fork therefore waits until every batch handed over is written, and
+// keeps the list of unwritten files locked across it.
+void before_fork() {
+  Unwritten& u = unwritten();
+  std::unique_lock lock(u.mutex);
+  u.written.wait(lock, [&] { return u.count == 0; });
+  (void)lock.release();
+}
+void after_fork() { unwritten().mutex.unlock(); }
+#endif
+
 Unwritten& unwritten() {
-  static Unwritten* u = new Unwritten;  // never destroyed: storages may outlive static destruction
+  // Never destroyed: storages may outlive static destruction.
+  static Unwritten* u = [] {
+    auto* made = new Unwritten;
+#if !defined(__EMSCRIPTEN__)
+    ::pthread_atfork(before_fork, after_fork, after_fork);
+#endif
+    return made;
+  }();
   return *u;
 }
 

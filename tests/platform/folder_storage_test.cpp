@@ -539,6 +539,36 @@ TEST_F(FolderStorageTest, TwoCopiesWritingOneSaveNeverShowAPartOfAFile) {
   EXPECT_TRUE(whole_record(store_.read("best.txt").value_or("")));
 }
 
+// A copy of the game started by fork right after a save point (the tests' other copies) finds
+// the batch on disk, each file whole, and its own storage works: the fork waited for the writer
+// thread, which might otherwise have been copied in the middle of the batch, holding locks.
+TEST_F(FolderStorageTest, AForkRightAfterASavePointFindsTheBatchWritten) {
+  const std::string big(256 << 10, 'b');  // slow enough to be caught in the middle
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const std::string mark = std::to_string(round);
+    {
+      SaveBatch batch(store_);
+      for (const char* name : {"stats", "data", "objectives"})
+        ASSERT_TRUE(store_.write(name, mark + big));
+    }
+    const ChildEnd end = in_child([&] {
+      std::string seen;
+      for (const char* name : {"stats", "data", "objectives"})
+        seen += on_disk(store_.path(name)) == mark + big ? "whole " : "not yet ";
+      FolderStorage store(store_.folder());
+      {
+        SaveBatch batch(store);
+        if (!store.write("child", mark)) seen += "refused";
+      }
+      return seen + (store.read("child") == mark ? "saved" : "not saved");
+    });
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_EQ(end.said, "whole whole whole saved");
+  }
+  EXPECT_TRUE(store_.settle());
+}
+
 TEST_F(FolderStorageTest, OneCopyOfTheGameHoldsTheFolder) {
   auto other_copy_holds = [&] {
     return in_child([&] { return FolderStorage(store_.folder()).hold_folder() ? "held" : "no"; })
