@@ -389,8 +389,8 @@ struct FolderStorage::Writer {
     return open.find(folder, name) != nullptr;
   }
 
-  void keep(const std::string& folder, std::string_view name, std::string_view contents,
-            ContentsMaker* maker = nullptr) {
+  File& keep(const std::string& folder, std::string_view name, std::string_view contents,
+             ContentsMaker* maker = nullptr) {
     File* f = open.find(folder, name);
     if (f == nullptr) {
       f = &open.add();
@@ -400,11 +400,11 @@ struct FolderStorage::Writer {
     keep_text(f->contents, contents);
     f->maker = maker;
     f->removed = false;
+    return *f;
   }
 
   void keep_removal(const std::string& folder, std::string_view name) {
-    keep(folder, name, {});
-    open.find(folder, name)->removed = true;
+    keep(folder, name, {}).removed = true;
   }
 
   void hand_over() {

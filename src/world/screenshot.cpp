@@ -58,7 +58,7 @@ class PictureMaker final : public ContentsMaker {
     lock.unlock();
     if (storage.write_made(name, *this)) return true;
     lock.lock();
-    if (made_ != handed_) made_ = handed_;  // never asked for: the next copy need not wait
+    made_ = handed_;  // never asked for: the next copy need not wait
     return false;
   }
 
@@ -215,14 +215,6 @@ void objScreenshot::render() {
     canvas.set_font(font_before);
   }
   canvas.reset_target();
-}
-
-void objScreenshot::on_step() {
-#if !defined(__EMSCRIPTEN__)
-  // A frame after the death one, while the run's closing transition has time to spare.
-  const int side = cut_size * kMagnify;
-  picture_maker().make_room(side, side);
-#endif
 }
 
 void objScreenshot::on_destroy() {

@@ -42,7 +42,6 @@ class objScreenshot : public Entity {
   double points = 0;  // the run's score written on it
 
   void on_create() override;
-  void on_step() override;
   void on_destroy() override;
 
  private:

@@ -76,6 +76,16 @@ void Canvas::blit(const raster::Blit& b) {
   if (log_ != nullptr && target_ == kNoSurface) log_->push_back({.blit = b});
 }
 
+void Canvas::fill_outline(const raster::RowSpans& outline, int left, int top, Color c) {
+  raster::fill_spans(target(), outline, left, top, c);
+  if (log_ == nullptr || target_ != kNoSurface) return;
+  raster::DrawOp op;
+  op.spans = &outline;
+  op.x0 = left, op.y0 = top;
+  op.colour = c;
+  log_->push_back(op);
+}
+
 void Canvas::record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha) {
   if (log_ == nullptr || target_ != kNoSurface) return;
   raster::DrawOp op;

@@ -172,6 +172,8 @@ class Canvas {
   Image& target();
   // Draws into the current target, recording the step when it goes into the frame.
   void blit(const raster::Blit& b);
+  // Fills a baked outline whose grid starts at (left, top), recording it as blit does.
+  void fill_outline(const raster::RowSpans& outline, int left, int top, Color c);
   void record_fill(int x0, int y0, int x1, int y1, Color c, unsigned alpha);
   // Carries out a clear of the frame that is still owed.
   void settle_clear() const;

@@ -73,14 +73,7 @@ void Canvas::draw_sprite_outline(const Sprite& s, double x, double y, Color colo
   }
   // The outline's grid starts one pixel left of and above the frame's top-left corner.
   const int left = cx - s.origin_x - 1, top = cy - s.origin_y - 1;
-  raster::fill_spans(target(), *outline, left, top, colour);
-  if (log_ != nullptr && target_ == kNoSurface) {
-    raster::DrawOp op;
-    op.spans = outline;
-    op.x0 = left, op.y0 = top;
-    op.colour = colour;
-    log_->push_back(op);
-  }
+  fill_outline(*outline, left, top, colour);
 }
 
 }  // namespace glacimo

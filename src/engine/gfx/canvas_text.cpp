@@ -197,14 +197,7 @@ void Canvas::draw_text_outline(double x, double y, std::string_view text, double
       pen += g->width;
       if (l + 1 == cx && r - 1 == cx && up + 1 == cy && down - 1 == cy) {
         // The outline's grid starts one pixel left of and above the glyph's cell.
-        raster::fill_spans(dst, g->outline, cx - 1, cy - 1, colour_);
-        if (log_ != nullptr && target_ == kNoSurface) {
-          raster::DrawOp op;
-          op.spans = &g->outline;
-          op.x0 = cx - 1, op.y0 = cy - 1;
-          op.colour = colour_;
-          log_->push_back(op);
-        }
+        fill_outline(g->outline, cx - 1, cy - 1, colour_);
         continue;
       }
       // Within a hair of a half pixel the moved copies may round apart: draw them one by one.
